@@ -1,0 +1,12 @@
+// The program's one entry into a host: parse the host options, set up the emulated PC on the
+// chosen host (window or headless), run the game on it and return the process exit status.
+#pragma once
+
+namespace host {
+
+// The game: runs from power-on until the player leaves (it may also be cut short by the host).
+using Program = void (*)();
+
+int runProgram(int argc, char** argv, Program program, const char* version);
+
+}  // namespace host

@@ -1,0 +1,30 @@
+// The display adapter: its memory, its registers and its current mode. One instance for the
+// machine. The game programs it through ports.h, video_memory.h and bios_video.h; hosts and tests
+// read it through the functions here.
+#pragma once
+#include <cstdint>
+
+namespace pc {
+
+enum class VideoMode : uint8_t { Text80x25 = 0x03, Cga640x200 = 0x06, Ega640x350 = 0x10 };
+
+// Port traffic of the adapter's registers (called by the port dispatch).
+void adapterPortOut(uint16_t port, uint8_t value);
+uint8_t adapterPortIn(uint16_t port);  // 3DAh is the frame clock's (frame_clock.h)
+
+// What a BIOS mode set does to the adapter: mode, memory cleared as the BIOS clears it, registers
+// to their defaults, CRTC start address 0.
+void adapterSetMode(VideoMode mode);
+VideoMode adapterMode();
+
+uint16_t adapterStartAddress();                  // CRTC 0Ch/0Dh
+uint8_t adapterPlaneByte(int plane, uint16_t offset);
+uint8_t adapterB800Byte(uint16_t offset);        // CGA and text memory
+
+// Test helper: the palette index of the pixel at (x, y) of the picture as scanned out (mode 10h:
+// from the start address with the 64 KiB wrap; mode 6: 0 or 15). Not a game operation.
+int pixelIndexAt(int x, int y);
+
+void resetAdapter();
+
+}  // namespace pc

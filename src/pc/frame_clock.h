@@ -1,0 +1,40 @@
+// The display's frame clock and the machine's sense of time passing.
+//
+// Frames begin at fixed intervals of machine time: 70 Hz on VGA, 60 Hz on EGA and CGA. The input
+// status register (3DAh) shows bit 3 set during the vertical retrace at the start of each frame.
+// Because the game busy-waits on that bit, a read of 3DAh lets machine time run on to the next
+// change of the bit, so a wait for the retrace costs one read and no spinning. When the retrace is
+// not available (the host runs unpaced) the bit never changes.
+#pragma once
+#include <cstdint>
+
+#include "pc/machine.h"
+
+namespace pc {
+
+enum class AdapterKind : uint8_t { Cga = 0, Ega = 1, Vga = 2 };
+
+// Which adapter the machine has; it sets the frame rate. The game calls it once the player has
+// named the adapter. Until then the machine runs at the VGA's 70 Hz.
+void installAdapter(AdapterKind kind);
+AdapterKind installedAdapter();
+
+// false: the retrace bit never changes (the host runs unpaced).
+void setRetraceAvailable(bool available);
+
+Nanos framePeriod();
+// Display frames begun since power-on.
+uint64_t framesBegun();
+
+// The one way machine time moves forward: asks the host to let time reach `until`, then notes
+// every frame start passed on the way (counting it and telling the host).
+void advanceTime(Nanos until);
+// Lets a little time pass (the cost of one busy-wait read: a tick count read, a mouse read).
+void idleBriefly();
+
+// Input status register 1, bit 3 = vertical retrace (read through inPortByte(0x3DA)).
+uint8_t readInputStatus();
+
+void resetFrameClock();
+
+}  // namespace pc

@@ -1,0 +1,23 @@
+// What the teletype last wrote at each of the 80 x 25 text cells, for the state file. In text mode
+// it is simply the characters of the screen. In the graphics modes a cell forgets its character as
+// soon as anything else (a glyph, a rectangle) is stored over any of its pixels.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace pc {
+
+// Row 0..24 as 80 characters of code page 437 converted to UTF-8.
+std::string textGridRowUtf8(int row);
+// The raw code page 437 byte at (column 0..79, row 0..24); 32 where nothing is known.
+uint8_t textGridChar(int column, int row);
+
+// Code page 437 to Unicode (code point) for all 256 bytes; 0..31 as the PC shows them (smileys,
+// arrows...), 127 as the house.
+char32_t cp437ToUnicode(uint8_t byte);
+// Unicode to code page 437; -1 where the code page has no such character.
+int unicodeToCp437(char32_t codePoint);
+// Appends the UTF-8 encoding of a code point.
+void appendUtf8(std::string& out, char32_t codePoint);
+
+}  // namespace pc

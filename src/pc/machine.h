@@ -50,7 +50,11 @@ struct MachineStop {
 };
 
 // Puts the whole machine back to power-on: memory, registers, cursor, keyboard buffer, speaker,
-// mouse, frame count. The host stays installed. For tests and for the batch simulator.
+// mouse, open files, frame count. The host stays installed; when it is the built-in host, its
+// clock also goes back to 0 (another host's clock runs on). For tests and for the batch simulator.
 void resetMachine();
+
+// The built-in host's clock goes back to 0; nothing happens when another host is installed.
+void rewindBuiltInClock();
 
 }  // namespace pc

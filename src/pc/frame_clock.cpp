@@ -1,0 +1,135 @@
+// The display's frame clock.
+//
+// Frame k (k = 0 at the last adapter change or reset, the epoch) begins at
+//   epoch + floor(k * 1e9 / rate)  nanoseconds,
+// computed from k each time, so the frames never drift however long the machine runs. The
+// vertical retrace takes the first kRetraceNanos of every frame; input status bit 3 is set then.
+//
+// The game waits for the retrace by reading 3DAh in tight loops. Running those loops read by read
+// would cost thousands of host calls per frame, so a read that follows the previous read of 3DAh
+// with no other passing of time in between, and would see the same bit again, lets machine time
+// run on to the next change of the bit and sees the new value. A read after anything else that
+// took time (a key poll, a tick read) samples the bit as it stands. "Wait while the bit is 1, then
+// while it is 0" therefore ends exactly at a frame start after two or three reads, as it would on
+// the real adapter, and never spins.
+#include "pc/frame_clock.h"
+
+namespace pc {
+namespace {
+
+// About the length of the vertical sync and its porches at the line rates of these adapters.
+constexpr Nanos kRetraceNanos = 500'000;
+constexpr Nanos kIdleNanos = 100'000;
+constexpr uint64_t kNanosPerSecond = 1'000'000'000;
+constexpr uint8_t kRetraceBits = 0x09;  // bit 3 vertical retrace, bit 0 display disabled
+
+struct FrameClock {
+  AdapterKind kind = AdapterKind::Vga;
+  bool retraceAvailable = true;
+  Nanos epoch = 0;               // the start of frame 0 of the present rate
+  uint64_t framesBeforeEpoch = 0;
+  uint64_t framesSinceEpoch = 0;  // frame starts noted since the epoch
+  uint64_t timeMoves = 0;         // how many times advanceTime has run
+  bool statusReadBefore = false;
+  uint64_t timeMovesAtStatusRead = 0;
+  uint8_t lastStatus = 0;
+};
+
+FrameClock clock;
+
+uint64_t frameRate(AdapterKind kind) { return kind == AdapterKind::Vga ? 70 : 60; }
+
+Nanos frameStart(uint64_t k) {
+  return clock.epoch +
+         static_cast<Nanos>(static_cast<unsigned __int128>(k) * kNanosPerSecond /
+                            frameRate(clock.kind));
+}
+
+// The frame running at time t: the largest k with frameStart(k) <= t.
+uint64_t frameAt(Nanos t) {
+  if (t < clock.epoch) return 0;
+  const unsigned __int128 d = t - clock.epoch;
+  return static_cast<uint64_t>(((d + 1) * frameRate(clock.kind) - 1) / kNanosPerSecond);
+}
+
+bool inRetrace(Nanos t) { return t < frameStart(frameAt(t)) + kRetraceNanos; }
+
+Nanos nextStatusChange(Nanos t) {
+  const uint64_t k = frameAt(t);
+  const Nanos retraceEnd = frameStart(k) + kRetraceNanos;
+  return t < retraceEnd ? retraceEnd : frameStart(k + 1);
+}
+
+uint8_t statusAt(Nanos t) { return inRetrace(t) ? kRetraceBits : 0; }
+
+void noteFramesUpTo(Nanos t) {
+  while (frameStart(clock.framesSinceEpoch + 1) <= t) {
+    ++clock.framesSinceEpoch;
+    host().frameStarted(framesBegun());
+  }
+}
+
+}  // namespace
+
+void installAdapter(AdapterKind kind) {
+  if (kind == clock.kind) return;
+  const Nanos now = host().now();
+  noteFramesUpTo(now);
+  // The new rate starts with a fresh frame now, as a monitor resynchronises on a mode change.
+  clock.framesBeforeEpoch += clock.framesSinceEpoch;
+  clock.framesSinceEpoch = 0;
+  clock.epoch = now;
+  clock.kind = kind;
+  clock.statusReadBefore = false;
+}
+
+AdapterKind installedAdapter() { return clock.kind; }
+
+void setRetraceAvailable(bool available) { clock.retraceAvailable = available; }
+
+Nanos framePeriod() { return kNanosPerSecond / frameRate(clock.kind); }
+
+uint64_t framesBegun() { return clock.framesBeforeEpoch + clock.framesSinceEpoch; }
+
+void advanceTime(Nanos until) {
+  ++clock.timeMoves;
+  for (;;) {
+    const Nanos now = host().now();
+    noteFramesUpTo(now);
+    if (now >= until) return;
+    // Stop at each frame start on the way, so the host hears of it at its own instant.
+    const Nanos next = frameStart(clock.framesSinceEpoch + 1);
+    host().waitUntil(next <= until ? next : until);
+  }
+}
+
+void idleBriefly() { advanceTime(host().now() + kIdleNanos); }
+
+uint8_t readInputStatus() {
+  if (!clock.retraceAvailable) {
+    idleBriefly();
+    return 0;
+  }
+  const Nanos now = host().now();
+  uint8_t status = statusAt(now);
+  const bool spinning = clock.statusReadBefore && clock.timeMovesAtStatusRead == clock.timeMoves;
+  if (spinning && status == clock.lastStatus) {
+    const Nanos change = nextStatusChange(now);
+    advanceTime(change);
+    // What the bit became at that instant, even if a real-time host woke a little late.
+    status = statusAt(change);
+  }
+  clock.statusReadBefore = true;
+  clock.timeMovesAtStatusRead = clock.timeMoves;
+  clock.lastStatus = status;
+  return status;
+}
+
+void resetFrameClock() {
+  const bool retraceAvailable = clock.retraceAvailable;  // the host's choice, not the machine's
+  clock = FrameClock{};
+  clock.retraceAvailable = retraceAvailable;
+  clock.epoch = host().now();
+}
+
+}  // namespace pc

@@ -1,0 +1,194 @@
+// The frame clock, the retrace bit and the tick clock.
+#include <gtest/gtest.h>
+
+#include "recording_host.h"
+
+namespace {
+
+using pc::AdapterKind;
+using pc::Nanos;
+using pctest::MachineTest;
+
+constexpr Nanos kSecond = 1'000'000'000;
+constexpr Nanos kMs = 1'000'000;
+
+// The game's wait for the retrace: while bit 3 is 1 read on, then while it is 0. Returns the
+// number of reads it took.
+int waitRetrace() {
+  int reads = 1;
+  while (pc::readInputStatus() & 8) ++reads;
+  ++reads;
+  while (!(pc::readInputStatus() & 8)) ++reads;
+  return reads;
+}
+
+// The first frame start strictly after t at `rate` frames a second, from an epoch at 0.
+Nanos nextFrameStart(Nanos t, uint64_t rate) {
+  const uint64_t k = t * rate / kSecond + 1;
+  Nanos start = k * kSecond / rate;
+  if (start <= t) start = (k + 1) * kSecond / rate;
+  return start;
+}
+
+using FrameClockTest = MachineTest;
+
+TEST_F(FrameClockTest, FrameRateFollowsTheAdapter) {
+  struct Case {
+    AdapterKind kind;
+    uint64_t rate;
+  };
+  for (const Case c : {Case{AdapterKind::Vga, 70}, Case{AdapterKind::Ega, 60},
+                       Case{AdapterKind::Cga, 60}}) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    host.now_ = 0;
+    host.frames.clear();
+    pc::resetFrameClock();
+    pc::installAdapter(c.kind);
+    EXPECT_EQ(pc::framePeriod(), kSecond / c.rate);
+    pc::advanceTime(10 * kSecond);
+    EXPECT_EQ(pc::framesBegun(), 10 * c.rate);
+    ASSERT_EQ(host.frames.size(), 10 * c.rate);
+    // Every frame is announced in order, at its own start, with no drift over the run.
+    for (size_t i = 0; i < host.frames.size(); ++i) {
+      EXPECT_EQ(host.frames[i].number, i + 1);
+      EXPECT_EQ(host.frames[i].at, (i + 1) * kSecond / c.rate);
+    }
+    EXPECT_EQ(host.frames.back().at, 10 * kSecond);
+  }
+}
+
+TEST_F(FrameClockTest, AdapterChangeKeepsTheFrameCountAndStartsTheNewRateThen) {
+  pc::advanceTime(kSecond);  // 70 VGA frames
+  pc::installAdapter(AdapterKind::Ega);
+  pc::advanceTime(2 * kSecond);
+  EXPECT_EQ(pc::framesBegun(), 70u + 60u);
+  EXPECT_EQ(host.frames.back().number, 130u);
+  EXPECT_EQ(host.frames.back().at, 2 * kSecond);
+}
+
+TEST_F(FrameClockTest, RetraceWaitEndsAtTheNextFrameStartWhereverItBegins) {
+  struct Case {
+    const char* name;
+    Nanos idleBefore;  // time spent polling before the wait (0: straight after the last wait)
+  };
+  const Case cases[] = {
+      {"right after the previous wait", 0},
+      {"after a key poll", kMs},
+      {"inside the retrace", 200'000},
+      {"just before the frame start", 14 * kMs},
+      {"just after the retrace", 500'000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.now_ = 0;
+    pc::resetFrameClock();
+    waitRetrace();  // now exactly at the start of frame 1
+    ASSERT_EQ(host.now_, nextFrameStart(0, 70));
+    if (c.idleBefore > 0) pc::advanceTime(host.now_ + c.idleBefore);
+    const Nanos start = host.now_;
+    const uint64_t framesBefore = pc::framesBegun();
+    const int reads = waitRetrace();
+    EXPECT_EQ(host.now_, nextFrameStart(start, 70));
+    EXPECT_EQ(pc::framesBegun(), framesBefore + 1);
+    EXPECT_LE(reads, 3);
+  }
+}
+
+TEST_F(FrameClockTest, BackToBackWaitsLastOneFrameEachInTwoReads) {
+  pc::installAdapter(AdapterKind::Ega);
+  waitRetrace();
+  for (uint64_t i = 2; i <= 600; ++i) {
+    EXPECT_EQ(waitRetrace(), 2);
+    EXPECT_EQ(host.now_, i * kSecond / 60);
+  }
+  EXPECT_EQ(pc::framesBegun(), 600u);
+}
+
+TEST_F(FrameClockTest, RetraceBitIsSetOnlyAtTheStartOfEachFrame) {
+  // Sampling every 0.1 ms (each read after an idle samples the bit as it stands).
+  int set = 0;
+  for (int i = 0; i < 10000; ++i) {  // one second
+    pc::idleBriefly();
+    const bool retrace = (pc::readInputStatus() & 8) != 0;
+    const Nanos phase = (host.now_ * 70) % kSecond / 70;  // time into the frame, to within 1 ns
+    EXPECT_EQ(retrace, phase < 500'000) << host.now_;
+    set += retrace;
+  }
+  EXPECT_NEAR(set, 70 * 5, 70);  // 0.5 ms of every frame
+}
+
+TEST_F(FrameClockTest, UnpacedBitNeverChangesAndEachReadCostsATenthOfAMillisecond) {
+  pc::setRetraceAvailable(false);
+  for (int i = 1; i <= 2000; ++i) {
+    EXPECT_EQ(pc::readInputStatus() & 8, 0);
+    EXPECT_EQ(host.now_, static_cast<Nanos>(i) * 100'000);
+  }
+  // The frames go on; only the bit is gone.
+  EXPECT_EQ(pc::framesBegun(), 14u);
+}
+
+// The start-up probe as the game runs it: three ticks for the retrace bit to change.
+bool probeRetrace() {
+  const uint32_t deadline = pc::biosReadTickCount() + 3;
+  const int reference = pc::readInputStatus() & 8;
+  for (;;) {
+    if (static_cast<int32_t>(pc::biosReadTickCount() - deadline) >= 0) return false;
+    if ((pc::readInputStatus() & 8) != reference) return true;
+  }
+}
+
+TEST_F(FrameClockTest, StartupProbeFindsTheRetraceUnlessUnpaced) {
+  EXPECT_TRUE(probeRetrace());
+  EXPECT_LT(host.now_, 20 * kMs);
+
+  host.now_ = 0;
+  pc::resetFrameClock();
+  pc::setRetraceAvailable(false);
+  EXPECT_FALSE(probeRetrace());
+  EXPECT_GE(host.now_, 2 * kSecond * 65536 / 1193182);  // two to three ticks
+  EXPECT_LE(host.now_, 3 * kSecond * 65536 / 1193182 + kMs);
+}
+
+using TickClockTest = MachineTest;
+
+TEST_F(TickClockTest, CountsAtTheTimerRate) {
+  struct Case {
+    Nanos at;
+    uint32_t ticks;
+  };
+  // 1,193,182 / 65,536 = 18.2065 ticks a second.
+  const Case cases[] = {
+      {0, 0},
+      {54'925'000, 0},          // the first tick falls at 54.9254 ms
+      {54'926'000, 1},
+      {kSecond, 18},
+      {100 * kSecond, 1820},
+      {3600 * kSecond, 65543},  // an hour
+      {86400 * kSecond, 1573042},
+  };
+  for (const Case& c : cases) {
+    host.now_ = c.at;
+    EXPECT_EQ(pc::tickCountNow(), c.ticks) << c.at;
+  }
+}
+
+TEST_F(TickClockTest, RunsOnPastMidnightAndEachReadCostsATenthOfAMillisecond) {
+  constexpr uint32_t kMidnight = 0x1800B0;
+  pc::setTickCountAtPowerOn(kMidnight - 5);
+  uint32_t last = pc::biosReadTickCount();
+  EXPECT_EQ(host.now_, 100'000u);
+  for (int i = 0; i < 10000; ++i) {  // one second of reads
+    const uint32_t t = pc::biosReadTickCount();
+    EXPECT_GE(t, last);
+    last = t;
+  }
+  EXPECT_EQ(last, kMidnight - 5 + 18);
+}
+
+TEST_F(TickClockTest, WrapsAsA32BitCount) {
+  pc::setTickCountAtPowerOn(0xFFFFFFFF);
+  host.now_ = kSecond;
+  EXPECT_EQ(pc::tickCountNow(), 17u);
+}
+
+}  // namespace

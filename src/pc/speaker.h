@@ -19,29 +19,62 @@ uint8_t speakerPortIn();
 SpeakerState speakerState();
 void resetSpeaker();
 
-// Turns time-stamped speaker changes into band-limited mono samples. Changes are given in time
-// order; render() produces consecutive samples from machine time 0 on.
+// Turns time-stamped speaker changes into band-limited mono samples. Each edge of the square wave
+// (and each switch on or off) is placed as a band-limited step at its exact instant, so the tone
+// holds no aliases below half the sample rate; a tone above half the sample rate is silent, as no
+// part of it could be heard. The output trails machine time by kDelaySamples (a third of a
+// millisecond at 48 kHz), the centre of the step's kernel.
+//
+// Changes are given in time order. render() produces consecutive samples from the start time on
+// (machine time 0 unless restarted); sample n stands for machine time start + n / sampleRate.
+// Neither change() nor render() allocates or locks: a host that calls them from two threads does
+// its own locking.
 class SquareWaveSynth {
  public:
+  static constexpr int kTaps = 32;              // length of the band-limited step, in samples
+  static constexpr int kDelaySamples = kTaps / 2;
+
   explicit SquareWaveSynth(int sampleRate);
   void change(Nanos t, const SpeakerState& state);
   // Renders the next `count` samples (amplitude `volume` of full scale 32767). Changes stamped
-  // after the rendered span stay queued for the next call.
+  // after the rendered span stay queued for the next call; changes stamped before it (late) take
+  // effect at its first sample.
   void render(int16_t* out, size_t count, int16_t volume = 8000);
+  // The machine time of the next sample to render.
   Nanos renderedUntil() const;
+  // Drops every queued change and starts again in silence, the next sample standing for machine
+  // time `start`.
+  void restart(Nanos start = 0);
 
  private:
+  static constexpr int kPhases = 64;              // sub-sample positions of a step
+  static constexpr int kStepTaps = kTaps + 2;     // samples one step touches
+  static constexpr size_t kRing = 64;             // a power of two above kStepTaps
+  static constexpr size_t kQueue = 4096;
+
   struct Change {
     Nanos t;
     SpeakerState state;
   };
-  static constexpr size_t kQueue = 4096;
+
+  double samplePosition(Nanos t) const;  // machine time to samples since the start
+  double halfPeriodSamples(uint16_t divisor) const;
+  void addStep(double at, double height);
+  void apply(const SpeakerState& state, double at);
+
+  double stepTable_[kPhases + 1][kStepTaps];  // increments of the band-limited unit step
+  double ring_[kRing] = {};                    // increments still to be added, by sample
   Change queue_[kQueue];
-  size_t head_ = 0, tail_ = 0;
+  size_t head_ = 0, count_ = 0;
   int sampleRate_;
+  Nanos start_ = 0;
   uint64_t samplesDone_ = 0;
   SpeakerState current_{};
-  double phase_ = 0.0;  // position within the wave period, 0..1
+  double level_ = 0.0;      // the wave's present level: -1, 0 (silent) or +1
+  double nextEdge_ = 0.0;   // sample position of the next edge while oscillating
+  double halfPeriod_ = 0.0; // samples per half wave; 0 while not oscillating
+  double output_ = 0.0;     // the running sum of the increments
+  uint64_t lastStepSample_ = 0;
 };
 
 }  // namespace pc

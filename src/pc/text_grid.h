@@ -12,6 +12,16 @@ std::string textGridRowUtf8(int row);
 // The raw code page 437 byte at (column 0..79, row 0..24); 32 where nothing is known.
 uint8_t textGridChar(int column, int row);
 
+// The machine's side (adapter, BIOS teletype and video memory stores):
+// forgets every character of the graphics-mode grid (a mode set);
+void textGridClear();
+// notes the character the teletype drew at (column, row);
+void textGridNote(int column, int row, uint8_t character);
+// forgets the character at (column, row): something else was drawn over its pixels;
+void textGridForget(int column, int row);
+// moves the rows up by one and forgets the bottom row (the teletype's scroll).
+void textGridScrollUp();
+
 // Code page 437 to Unicode (code point) for all 256 bytes; 0..31 as the PC shows them (smileys,
 // arrows...), 127 as the house.
 char32_t cp437ToUnicode(uint8_t byte);

@@ -1,0 +1,142 @@
+// The display adapter: memory, registers, mode sets, and reading a pixel back for tests.
+#include "pc/adapter.h"
+
+#include <cstring>
+
+#include "pc/adapter_state.h"
+#include "pc/fonts.h"
+#include "pc/text_grid.h"
+
+namespace pc {
+
+namespace {
+
+AdapterState theAdapter;
+
+// Clears a mode's memory as the BIOS mode set does: black graphics, or blank text cells of
+// attribute 07h (light grey on black).
+void clearMemoryFor(AdapterState& a, VideoMode mode) {
+  switch (mode) {
+    case VideoMode::Ega640x350:
+      std::memset(a.planes, 0, sizeof a.planes);
+      break;
+    case VideoMode::Cga640x200:
+      std::memset(a.b800, 0, sizeof a.b800);
+      break;
+    case VideoMode::Text80x25:
+      for (int i = 0; i < kB800Bytes; i += 2) {
+        a.b800[i] = 0x20;
+        a.b800[i + 1] = 0x07;
+      }
+      break;
+  }
+}
+
+// The register values a mode set leaves: write mode 0, set/reset off, bit mask FFh, start
+// address 0, and the Map Mask the BIOS uses for the mode.
+void loadModeRegisters(AdapterState& a, VideoMode mode) {
+  std::memset(a.sequencer, 0, sizeof a.sequencer);
+  std::memset(a.graphics, 0, sizeof a.graphics);
+  std::memset(a.crtc, 0, sizeof a.crtc);
+  a.sequencerIndex = a.graphicsIndex = a.crtcIndex = 0;
+  switch (mode) {
+    case VideoMode::Ega640x350: a.sequencer[2] = 0x0F; break;
+    case VideoMode::Cga640x200: a.sequencer[2] = 0x01; break;
+    case VideoMode::Text80x25: a.sequencer[2] = 0x03; break;
+  }
+  a.graphics[8] = 0xFF;  // bit mask
+}
+
+bool isKnownMode(VideoMode mode) {
+  return mode == VideoMode::Text80x25 || mode == VideoMode::Cga640x200 ||
+         mode == VideoMode::Ega640x350;
+}
+
+}  // namespace
+
+AdapterState& adapterState() { return theAdapter; }
+
+void adapterPortOut(uint16_t port, uint8_t value) {
+  AdapterState& a = theAdapter;
+  switch (port) {
+    case 0x3C4: a.sequencerIndex = value & 0x07; break;
+    case 0x3C5: a.sequencer[a.sequencerIndex] = value; break;
+    case 0x3CE: a.graphicsIndex = value & 0x0F; break;
+    case 0x3CF: a.graphics[a.graphicsIndex] = value; break;
+    case 0x3D4: a.crtcIndex = value & 0x1F; break;
+    case 0x3D5: a.crtc[a.crtcIndex] = value; break;
+    default: break;
+  }
+}
+
+uint8_t adapterPortIn(uint16_t port) {
+  const AdapterState& a = theAdapter;
+  switch (port) {
+    case 0x3C4: return a.sequencerIndex;
+    case 0x3C5: return a.sequencer[a.sequencerIndex];
+    case 0x3CE: return a.graphicsIndex;
+    case 0x3CF: return a.graphics[a.graphicsIndex];
+    case 0x3D4: return a.crtcIndex;
+    case 0x3D5: return a.crtc[a.crtcIndex];
+    default: return 0xFF;
+  }
+}
+
+void adapterSetMode(VideoMode mode) {
+  if (!isKnownMode(mode)) return;  // the machine's BIOS offers these three modes only
+  AdapterState& a = theAdapter;
+  a.mode = mode;
+  clearMemoryFor(a, mode);
+  loadModeRegisters(a, mode);
+  a.cursorRow = 0;
+  a.cursorColumn = 0;
+  textGridClear();
+}
+
+VideoMode adapterMode() { return theAdapter.mode; }
+
+uint16_t adapterStartAddress() { return startAddress(theAdapter); }
+
+uint8_t adapterPlaneByte(int plane, uint16_t offset) { return theAdapter.planes[plane & 3][offset]; }
+
+uint8_t adapterB800Byte(uint16_t offset) { return theAdapter.b800[offset % kB800Bytes]; }
+
+int pixelIndexAt(int x, int y) {
+  const AdapterState& a = theAdapter;
+  if (x < 0 || x >= 640 || y < 0) return -1;
+  const int bit = 7 - (x & 7);
+  switch (a.mode) {
+    case VideoMode::Ega640x350: {
+      if (y >= kEgaLines) return -1;
+      const auto offset = static_cast<uint16_t>(startAddress(a) + y * kEgaLineBytes + (x >> 3));
+      int index = 0;
+      for (int p = 0; p < 4; ++p) index |= ((a.planes[p][offset] >> bit) & 1) << p;
+      return index;
+    }
+    case VideoMode::Cga640x200: {
+      if (y >= kCgaLines) return -1;
+      return ((a.b800[cgaLineOffset(y) + (x >> 3)] >> bit) & 1) ? 15 : 0;
+    }
+    case VideoMode::Text80x25: {
+      // The character cell's foreground or background colour at that pixel of the 8 x 16 font
+      // (without blinking and without the cursor).
+      if (y >= kTextRows * 16) return -1;
+      const int cell = (y / 16) * kTextColumns + (x >> 3);
+      const uint8_t character = a.b800[cell * 2];
+      const uint8_t attribute = a.b800[cell * 2 + 1];
+      const bool ink = (font8x16[character][y % 16] >> bit) & 1;
+      return ink ? (attribute & 0x0F) : ((attribute >> 4) & 0x07);
+    }
+  }
+  return -1;
+}
+
+void resetAdapter() {
+  AdapterState& a = theAdapter;
+  std::memset(a.planes, 0, sizeof a.planes);
+  std::memset(a.b800, 0, sizeof a.b800);
+  a.mode = VideoMode::Text80x25;
+  adapterSetMode(VideoMode::Text80x25);  // the power-on BIOS sets the colour text mode
+}
+
+}  // namespace pc

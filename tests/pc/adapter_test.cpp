@@ -1,0 +1,182 @@
+// The adapter's memory and registers: write mode 0 with set/reset, Map Mask, the CRTC start
+// address with the 64 KiB scan-out wrap, CGA bank addressing, and what a mode set clears.
+#include <gtest/gtest.h>
+
+#include "video_test_support.h"
+
+namespace pctest {
+namespace {
+
+using pc::pixelIndexAt;
+using pc::storeVideoByte;
+
+struct SetResetCase {
+  uint16_t planeControl;
+  uint8_t pattern;
+  int pixels[8];  // palette indices, leftmost first
+};
+
+TEST_F(AdapterTest, WriteModeZeroWithSetResetGivesPatternOrSetResetBitPerPlane) {
+  const SetResetCase cases[] = {
+      // The pop-up menu's two plane controls: colour 0 with plane 0 forced, and no set/reset.
+      {0x0001, 0xFF, {14, 14, 14, 14, 14, 14, 14, 14}},
+      {0x0001, 0xC0, {14, 14, 0, 0, 0, 0, 0, 0}},
+      {0x0001, 0x03, {0, 0, 0, 0, 0, 0, 14, 14}},
+      {0x0001, 0x00, {0, 0, 0, 0, 0, 0, 0, 0}},
+      {0x0000, 0xFF, {15, 15, 15, 15, 15, 15, 15, 15}},
+      {0x0000, 0x81, {15, 0, 0, 0, 0, 0, 0, 15}},
+      {0x0000, 0x00, {0, 0, 0, 0, 0, 0, 0, 0}},
+      // Every plane forced: the pattern no longer matters.
+      {0x0F0F, 0x00, {15, 15, 15, 15, 15, 15, 15, 15}},
+      {0x0A0F, 0x5A, {10, 10, 10, 10, 10, 10, 10, 10}},
+      // Planes 1 and 3 forced to 1 and 0, planes 0 and 2 from the pattern.
+      {0x020A, 0xF0, {7, 7, 7, 7, 2, 2, 2, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "planeControl " << std::hex << c.planeControl << " pattern "
+                                    << int(c.pattern));
+    pc::biosSetVideoMode(0x10);
+    setMapMask(0x0F);
+    setPlaneControl(c.planeControl);
+    storeVideoByte(kA000, 5 * 80 + 3, c.pattern);
+    setPlaneControl(0);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(pixelIndexAt(3 * 8 + i, 5), c.pixels[i]) << "pixel " << i;
+    EXPECT_EQ(pixelIndexAt(2 * 8 + 7, 5), 0);  // the neighbours are untouched
+    EXPECT_EQ(pixelIndexAt(4 * 8, 5), 0);
+  }
+}
+
+TEST_F(AdapterTest, MapMaskSelectsThePlanesAStoreReaches) {
+  pc::biosSetVideoMode(0x10);
+  // A glyph's four plane blocks, one Map Mask each, as the game draws them.
+  const uint8_t planeBytes[4] = {0xF0, 0xCC, 0xAA, 0x01};
+  for (int p = 0; p < 4; ++p) {
+    setMapMask(static_cast<uint8_t>(1 << p));
+    storeVideoByte(kA000, 100, planeBytes[p]);
+  }
+  for (int p = 0; p < 4; ++p) EXPECT_EQ(pc::adapterPlaneByte(p, 100), planeBytes[p]);
+  const int expected[8] = {7, 3, 5, 1, 6, 2, 4, 8};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(pixelIndexAt(20 * 8 + i, 1), expected[i]) << "pixel " << i;
+
+  // Map Mask 0 writes nothing; a mask of two planes writes those two only.
+  setMapMask(0x00);
+  storeVideoByte(kA000, 100, 0x00);
+  for (int p = 0; p < 4; ++p) EXPECT_EQ(pc::adapterPlaneByte(p, 100), planeBytes[p]);
+  setMapMask(0x06);
+  storeVideoByte(kA000, 100, 0x00);
+  EXPECT_EQ(pc::adapterPlaneByte(0, 100), 0xF0);
+  EXPECT_EQ(pc::adapterPlaneByte(1, 100), 0x00);
+  EXPECT_EQ(pc::adapterPlaneByte(2, 100), 0x00);
+  EXPECT_EQ(pc::adapterPlaneByte(3, 100), 0x01);
+}
+
+TEST_F(AdapterTest, LoadReadsThePlaneOfTheReadMap) {
+  pc::biosSetVideoMode(0x10);
+  for (int p = 0; p < 4; ++p) {
+    setMapMask(static_cast<uint8_t>(1 << p));
+    storeVideoByte(kA000, 7, static_cast<uint8_t>(0x10 + p));
+  }
+  EXPECT_EQ(pc::loadVideoByte(kA000, 7), 0x10);  // the mode set leaves read map 0
+  pc::outPortWord(0x3CE, 0x0204);               // read map 2
+  EXPECT_EQ(pc::loadVideoByte(kA000, 7), 0x12);
+  EXPECT_EQ(pc::loadVideoByte(0xC000, 7), 0xFF);  // nothing answers outside video memory
+}
+
+TEST_F(AdapterTest, RegistersReadBackThroughTheirPorts) {
+  pc::outPortWord(0x3C4, 0x0502);
+  EXPECT_EQ(pc::inPortByte(0x3C4), 0x02);
+  EXPECT_EQ(pc::inPortByte(0x3C5), 0x05);
+  pc::outPortWord(0x3CE, 0x0301);
+  EXPECT_EQ(pc::inPortByte(0x3CF), 0x03);
+  setStartAddress(0x1234);
+  EXPECT_EQ(pc::adapterStartAddress(), 0x1234);
+  pc::outPortByte(0x3D4, 0x0C);
+  EXPECT_EQ(pc::inPortByte(0x3D5), 0x12);
+}
+
+TEST_F(AdapterTest, StartAddressScrollsTheScanOutAndWrapsAt64KiB) {
+  pc::biosSetVideoMode(0x10);
+  setMapMask(0x01);
+  storeVideoByte(kA000, 65536 - 800, 0x80);       // plane 0: the first of the last 10 lines
+  storeVideoByte(kA000, 65535, 0x01);             // the last byte of the planes
+  setMapMask(0x02);
+  storeVideoByte(kA000, 0, 0x80);                 // plane 1: the page's first byte
+  storeVideoByte(kA000, 339 * 80, 0x80);          // the page's line 339
+
+  setStartAddress(65536 - 80 * 10);  // the top 10 lines come from the end of the planes
+  EXPECT_EQ(pixelIndexAt(0, 0), 1);
+  EXPECT_EQ(pixelIndexAt(639, 9), 1);
+  EXPECT_EQ(pixelIndexAt(0, 10), 2);   // then the page from its start
+  EXPECT_EQ(pixelIndexAt(0, 349), 2);  // the bottom line shows page line 339
+  EXPECT_EQ(pixelIndexAt(1, 10), 0);
+
+  setStartAddress(65536 - 40);  // a line that straddles the wrap: half from the end, half from 0
+  EXPECT_EQ(pixelIndexAt(39 * 8 + 7, 0), 1);
+  EXPECT_EQ(pixelIndexAt(40 * 8, 0), 2);
+
+  setStartAddress(0);
+  EXPECT_EQ(pixelIndexAt(0, 0), 2);
+  EXPECT_EQ(pixelIndexAt(0, 339), 2);
+  EXPECT_EQ(pixelIndexAt(0, 349), 0);
+}
+
+TEST_F(AdapterTest, CgaOddLinesLieInTheSecondBank) {
+  pc::biosSetVideoMode(0x06);
+  storeVideoByte(kB800, 0x2000 + 3 * 80 + 10, 0x80);  // odd bank, pair 3: line 7
+  storeVideoByte(kB800, 3 * 80 + 11, 0x01);           // even bank, pair 3: line 6
+  EXPECT_EQ(pixelIndexAt(80, 7), 15);
+  EXPECT_EQ(pixelIndexAt(80, 6), 0);
+  EXPECT_EQ(pixelIndexAt(95, 6), 15);
+  EXPECT_EQ(pixelIndexAt(95, 7), 0);
+  storeVideoByte(kB800, 0x2000 + 99 * 80 + 79, 0x01);  // the last byte of line 199
+  EXPECT_EQ(pixelIndexAt(639, 199), 15);
+}
+
+TEST_F(AdapterTest, ModeSetClearsAsTheBiosDoes) {
+  pc::biosSetVideoMode(0x10);
+  setMapMask(0x0F);
+  storeVideoByte(kA000, 0, 0xFF);
+  storeVideoByte(kA000, 60000, 0xFF);  // beyond the page too
+  setMapMask(0x03);
+  setPlaneControl(0x0101);
+  setStartAddress(400);
+  pc::biosSetCursor(5, 6);
+
+  pc::biosSetVideoMode(0x10);
+  EXPECT_EQ(pc::adapterMode(), pc::VideoMode::Ega640x350);
+  for (int p = 0; p < 4; ++p) {
+    EXPECT_EQ(pc::adapterPlaneByte(p, 0), 0);
+    EXPECT_EQ(pc::adapterPlaneByte(p, 60000), 0);
+  }
+  EXPECT_EQ(pc::adapterStartAddress(), 0);
+  uint8_t row = 99, column = 99;
+  pc::biosReadCursor(row, column);
+  EXPECT_EQ(row, 0);
+  EXPECT_EQ(column, 0);
+  // Map Mask back to all planes, set/reset off: a store lands as it is in every plane.
+  storeVideoByte(kA000, 1, 0x0F);
+  for (int p = 0; p < 4; ++p) EXPECT_EQ(pc::adapterPlaneByte(p, 1), 0x0F);
+
+  pc::biosSetVideoMode(0x06);
+  storeVideoByte(kB800, 0x2100, 0xAA);
+  pc::biosSetVideoMode(0x06);
+  EXPECT_EQ(pc::adapterB800Byte(0x2100), 0);
+
+  pc::biosSetVideoMode(0x03);
+  for (int cell : {0, 1999}) {
+    EXPECT_EQ(pc::adapterB800Byte(static_cast<uint16_t>(cell * 2)), 0x20);
+    EXPECT_EQ(pc::adapterB800Byte(static_cast<uint16_t>(cell * 2 + 1)), 0x07);
+  }
+}
+
+TEST_F(AdapterTest, UnknownModeNumbersChangeNothing) {
+  pc::biosSetVideoMode(0x10);
+  setMapMask(0x0F);
+  storeVideoByte(kA000, 0, 0xFF);
+  pc::biosSetVideoMode(0x13);
+  EXPECT_EQ(pc::adapterMode(), pc::VideoMode::Ega640x350);
+  EXPECT_EQ(pc::adapterPlaneByte(0, 0), 0xFF);
+}
+
+}  // namespace
+}  // namespace pctest

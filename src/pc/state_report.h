@@ -13,7 +13,9 @@ class StateWriter {
   void intArray(const char* name, const int16_t* values, int count);
   void intPair(const char* name, int a, int b);
   void stringArray(const char* name, const std::string* texts, int count);
-  std::string finish();  // the whole object, newline-terminated
+  // The whole object, newline-terminated; the writer is then empty again. Strings are escaped
+  // for JSON, and bytes that are not well-formed UTF-8 become U+FFFD.
+  std::string finish();
 
  private:
   void key(const char* name);

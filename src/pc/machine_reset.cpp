@@ -1,0 +1,22 @@
+// Power-on of the whole machine, for tests and for the batch simulator.
+#include "pc/adapter.h"
+#include "pc/dos_files.h"
+#include "pc/frame_clock.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/mouse_driver.h"
+#include "pc/speaker.h"
+
+namespace pc {
+
+void resetMachine() {
+  rewindBuiltInClock();  // first: the other parts take their start from the clock
+  resetFrameClock();
+  resetAdapter();
+  keyboardClear();
+  resetSpeaker();
+  resetMouse();
+  resetDosFiles();
+}
+
+}  // namespace pc

@@ -62,11 +62,13 @@ Nanos nextStatusChange(Nanos t) {
 
 uint8_t statusAt(Nanos t) { return inRetrace(t) ? kRetraceBits : 0; }
 
+// Counts the frames begun by time t. Frames that a real-time host let pass while the game was busy
+// are counted but announced once, by the latest: there is only one picture to show for them.
 void noteFramesUpTo(Nanos t) {
-  while (frameStart(clock.framesSinceEpoch + 1) <= t) {
-    ++clock.framesSinceEpoch;
-    host().frameStarted(framesBegun());
-  }
+  const uint64_t k = frameAt(t);
+  if (k <= clock.framesSinceEpoch) return;
+  clock.framesSinceEpoch = k;
+  host().frameStarted(framesBegun());
 }
 
 }  // namespace

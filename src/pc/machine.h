@@ -32,7 +32,9 @@ class Host {
   // host ends its run here once its script is used up.
   virtual void keyboardEmpty() {}
   // Display frame `frameNumber` (counted from 1) has begun: what video memory holds now is the
-  // picture of the frame that just ended. Hosts present it.
+  // picture of the frame that just ended. Hosts present it. While the machine waits, every frame
+  // is announced at its own start; frames that passed while the game ran without waiting (on a
+  // real-time host) are announced once, by the latest number.
   virtual void frameStarted(uint64_t frameNumber) { (void)frameNumber; }
   // The speaker's output changed at machine time t.
   virtual void speakerChanged(Nanos t, const SpeakerState& state) { (void)t; (void)state; }

@@ -192,3 +192,22 @@ TEST_F(TickClockTest, WrapsAsA32BitCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host whose clock runs on by itself, as real time does while the game computes.
+class BusyHost : public pctest::RecordingHost {};
+
+TEST(FrameClockRealTimeTest, FramesPassedWhileBusyAreCountedAndAnnouncedOnce) {
+  BusyHost busy;
+  pc::setHost(&busy);
+  pc::resetFrameClock();
+  busy.now_ = 1'000'000'000 / 2 + 1;  // half a second of computing: 35 frames went by
+  pc::idleBriefly();
+  EXPECT_EQ(pc::framesBegun(), 35u);
+  ASSERT_EQ(busy.frames.size(), 1u);
+  EXPECT_EQ(busy.frames[0].number, 35u);
+  pc::setHost(nullptr);
+}
+
+}  // namespace

@@ -82,6 +82,13 @@ struct BoardGeometry {
 };
 extern BoardGeometry geometry;
 
+// The element of cell (col, row): row * 40 + col. Rows 0 and those after the floor row, and
+// column 40 of a row (which is column 0 of the next), are Board elements too.
+constexpr int16_t cellIndex(int16_t col, int16_t row) {
+  return static_cast<int16_t>(row * kRowStride + col);
+}
+constexpr bool isBoardIndex(int index) { return index >= 0 && index < kBoardCells; }
+
 // The cell at (col, row): element row * rowStride + col. No bounds test.
 CellCode getCell(int16_t col, int16_t row);
 // Stores `code` in the cell (code -1: keeps the cell's code) and, while showMoves is 1, draws it.

@@ -1,0 +1,173 @@
+// The computer's turn: "Hmm.." while it thinks, "I take" with the letter and its value when it
+// moves.
+#include "ai/computer_move.h"
+
+#include "ai/flow_map.h"
+#include "ai/snapshot.h"
+#include "display/text_output.h"
+#include "rules/board.h"
+#include "rules/end_of_game.h"
+#include "rules/moves.h"
+#include "rules/rng.h"
+
+int16_t chosenLetter = 0;
+int16_t bestValue = 0;
+int16_t cellsTaken = 0;
+
+namespace {
+
+constexpr int16_t kThinkingColour = 2;   // green
+constexpr int16_t kMovingColour = 10;    // light green
+constexpr int16_t kPanelTop = 5;
+constexpr int16_t kPanelBottom = 6;
+constexpr int16_t kLeadOffset = 1000;    // IQ 2 values are the lead plus 1000
+
+CellCode capital(int16_t letter) { return static_cast<CellCode>(letter + 64); }
+
+bool anyRemovableLetter() {
+  for (int16_t letter = LETTER_A; letter <= LETTER_Z; ++letter) {
+    if (countRemovable(letter) != 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// IQ 1: the heaviest letter, or in NEGATE mode the lightest letter on the board; the earliest
+// letter wins among equal weights.
+void chooseByFlow() {
+  chosenLetter = 0;
+  if (!anyRemovableLetter()) return;  // nothing the computer could take
+
+  if (gameState.negateMode == 0) {
+    bestValue = 0;
+    for (int16_t letter = LETTER_A; letter <= LETTER_Z; ++letter) {
+      if (letterWeights[letter] > bestValue) {
+        chosenLetter = letter;
+        bestValue = letterWeights[letter];
+      }
+    }
+  } else {
+    bestValue = 9999;
+    for (int16_t letter = LETTER_A; letter <= LETTER_Z; ++letter) {
+      if (letterWeights[letter] != 0 && letterWeights[letter] < bestValue) {
+        chosenLetter = letter;
+        bestValue = letterWeights[letter];
+      }
+    }
+  }
+  if (chosenLetter != 0) return;
+
+  // No weight passed the thresholds (weights wrap in 16 bits under tall stacks of balls): the
+  // same judgement without them, among the letters that can be removed.
+  for (int16_t letter = LETTER_A; letter <= LETTER_Z; ++letter) {
+    if (countRemovable(letter) == 0) continue;
+    const int16_t weight = letterWeights[letter];
+    const bool better = gameState.negateMode == 0 ? weight > bestValue : weight < bestValue;
+    if (chosenLetter == 0 || better) {
+      chosenLetter = letter;
+      bestValue = weight;
+    }
+  }
+}
+
+namespace {
+
+// The mover's lead plus 1000, in 16-bit arithmetic.
+int16_t evaluation() {
+  const int16_t lead = gameState.sideToMove == 1
+                           ? static_cast<int16_t>(gameState.scoreLeft - gameState.scoreRight)
+                           : static_cast<int16_t>(gameState.scoreRight - gameState.scoreLeft);
+  return static_cast<int16_t>(lead + kLeadOffset);
+}
+
+}  // namespace
+
+// IQ 2: every letter played on the live Board from the same seed, and the Board put back.
+void chooseByLookahead() {
+  chosenLetter = 0;
+  bestValue = 0;
+  // The best of all trials, for when none leaves the mover's lead above -1000.
+  int16_t bestTried = 0;
+  int16_t bestTriedValue = 0;
+
+  takeSnapshot();
+  gameState.showMoves = 0;
+  for (int16_t letter = LETTER_A; letter <= LETTER_Z; ++letter) {
+    seedRng(1);
+    if (removeLetter(letter) == 0) continue;  // nothing changed
+    dropBalls();
+    const int16_t value = evaluation();
+
+    panelRight("Hmm..", kPanelTop);
+    putChar(static_cast<uint8_t>(capital(letter)));
+
+    if (value > bestValue) {
+      chosenLetter = letter;
+      bestValue = value;
+    }
+    if (bestTried == 0 || value > bestTriedValue) {
+      bestTried = letter;
+      bestTriedValue = value;
+    }
+    restoreSnapshot();
+  }
+  gameState.showMoves = 1;
+
+  if (chosenLetter == 0) {
+    chosenLetter = bestTried;
+    bestValue = bestTriedValue;
+  }
+}
+
+namespace {
+
+void playChosenLetter() {
+  seedRng(1);  // the same seed as the trial, so the move repeats it
+  gameState.showMoves = 1;
+  cellsTaken = removeLetter(chosenLetter);
+
+  setTextColour(kMovingColour);
+  panelRightClear("I take", kPanelTop);
+  panelRightClear("", kPanelBottom);
+  putChar(static_cast<uint8_t>(capital(chosenLetter)));
+  const int16_t shown =
+      gameState.iqLevel == 2 ? static_cast<int16_t>(bestValue - kLeadOffset) : bestValue;
+  putStringNumber("=", shown);
+
+  dropBalls();
+}
+
+}  // namespace
+
+void computerMove() {
+  chosenLetter = 0;
+  cellsTaken = 0;
+
+  drawSidePanel();
+  setTextColour(kThinkingColour);
+  panelRightClear("Hmm..", kPanelTop);
+  panelRightClear("", kPanelBottom);
+
+  if (countCells() == 0) return;
+  buildFlowMap();
+  buildLetterWeights();
+
+  if (gameState.iqLevel != 2) {
+    chooseByFlow();
+  } else {
+    chooseByLookahead();
+  }
+  gameState.showMoves = 1;
+
+  if (chosenLetter == 0) return;  // no letter the computer can remove
+  playChosenLetter();
+}
+
+void resetComputerPlayer() {
+  resetFlowMap();
+  snapshot = Snapshot{};
+  chosenLetter = 0;
+  bestValue = 0;
+  cellsTaken = 0;
+}

@@ -1,0 +1,172 @@
+// The maze generator. The maze is built column by column, each column top to bottom, so one seed
+// always gives the same maze; then the shapes of the layout bits are stamped over it and the walls,
+// the channel and the floor are laid.
+#include "rules/maze_generator.h"
+
+#include "devices/clock.h"
+#include "rules/rng.h"
+
+const CellCode extraObjects[8] = {NEGATOR, NEGATOR, BONUS,       BONUS,
+                                  DOUBLER, DOUBLER, REGENERATOR, GELIGNITE};
+
+namespace {
+
+void put(int16_t col, int16_t row, CellCode code) { board[cellIndex(col, row)] = code; }
+
+// Stamps on one row at the anchors x = start, start + step, ... while x < lastCol.
+void stampRowOfDiamonds(int16_t start, int16_t step, int16_t row) {
+  for (int16_t x = start; x < geometry.lastCol; x = static_cast<int16_t>(x + step)) {
+    stampDiamond(x, row);
+  }
+}
+
+void stampRowOfOctagons(int16_t start, int16_t step, int16_t row) {
+  for (int16_t x = start; x < geometry.lastCol; x = static_cast<int16_t>(x + step)) {
+    stampOctagon(x, row);
+  }
+}
+
+void stampSmallLayout(int16_t bits) {
+  const int16_t first = geometry.firstCol;
+  if (bits & 1) stampRowOfDiamonds(first, 6, 17);
+  if (bits & 2) stampRowOfDiamonds(static_cast<int16_t>(first + 3), 6, 14);
+  if (bits & 4) stampRowOfOctagons(static_cast<int16_t>(first + 4), 10, 7);
+  if (bits & 8) {
+    stampShelf(8, 21);
+    stampShelf(20, 21);
+    stampShelf(32, 21);
+    stampShelf(15, 10);
+    stampShelf(25, 10);
+  }
+}
+
+void stampBigLayout(int16_t bits) {
+  const int16_t first = geometry.firstCol;
+  const int16_t last = geometry.lastCol;
+  if (bits & 1) {
+    stampDiamond(first, 11);
+    stampDiamond(static_cast<int16_t>(first + 7), 11);
+    stampDiamond(static_cast<int16_t>(last - 1), 11);
+    stampDiamond(static_cast<int16_t>(last - 8), 11);
+  }
+  if (bits & 2) {
+    stampDiamond(static_cast<int16_t>(first + 3), 8);
+    stampDiamond(static_cast<int16_t>(last - 4), 8);
+  }
+  if (bits & 4) stampRowOfOctagons(static_cast<int16_t>(first + 4), 10, 3);
+  if (bits & 8) {
+    stampShelf(13, 13);
+    put(9, 14, REGENERATOR);
+    put(19, 14, REGENERATOR);
+  }
+}
+
+// The letters of the interior, with the chance of an extra object from row firstRow + 7 down.
+void fillColumns() {
+  const int16_t extraThreshold = static_cast<int16_t>(31500 - 1000 * gameState.bigGlyphs);
+  for (int16_t col = static_cast<int16_t>(geometry.firstCol + 1); col <= geometry.lastCol - 1; ++col) {
+    for (int16_t row = geometry.firstRow; row <= geometry.lastRow; ++row) {
+      if (row <= geometry.firstRow + 1) {
+        put(col, row, BALL);
+      } else if (row == geometry.lastRow) {
+        put(col, row, EMPTY);
+      } else {
+        const int16_t n = drawRandom();
+        put(col, row, static_cast<CellCode>(n % gameState.alphabetSize + 1));
+        if (row > geometry.firstRow + 6 && gameState.extrasOn == 1) {
+          const int16_t r = drawRandom();
+          if (r > extraThreshold) {
+            const int16_t k = drawRandom();
+            put(col, row, extraObjects[k % 8]);
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void stampDiamond(int16_t x, int16_t y) {
+  const auto x1 = static_cast<int16_t>(x + 1);
+  const auto y1 = static_cast<int16_t>(y + 1);
+  put(x, y, SLOPE_TL);
+  put(x1, y, SLOPE_TR);
+  put(x, y1, SLOPE_BL);
+  put(x1, y1, SLOPE_BR);
+}
+
+void stampOctagon(int16_t x, int16_t y) {
+  // The four corner cells keep what they held.
+  static constexpr CellCode kShape[4][4] = {
+      {-1, SLOPE_TL, SLOPE_TR, -1},
+      {SLOPE_TL, BLOCK, BLOCK, SLOPE_TR},
+      {SLOPE_BL, BLOCK, BLOCK, SLOPE_BR},
+      {-1, SLOPE_BL, SLOPE_BR, -1},
+  };
+  for (int16_t dy = 0; dy < 4; ++dy) {
+    for (int16_t dx = 0; dx < 4; ++dx) {
+      if (kShape[dy][dx] >= 0) {
+        put(static_cast<int16_t>(x + dx), static_cast<int16_t>(y + dy), kShape[dy][dx]);
+      }
+    }
+  }
+}
+
+void stampShelf(int16_t x, int16_t y) {
+  put(x, y, GELIGNITE);
+  put(static_cast<int16_t>(x + 1), y, GELIGNITE);
+  for (int16_t dx = -1; dx <= 2; ++dx) put(static_cast<int16_t>(x + dx), static_cast<int16_t>(y + 1), WALL);
+}
+
+void generateMaze() { generateMazeFromSeed(static_cast<uint16_t>(readTicks() & 0xFFFF)); }
+
+void generateMazeFromSeed(uint16_t seed) {
+  seedRng(seed);
+
+  gameState.autoPlay = 0;
+  gameState.doubleMode = 0;
+  gameState.negateMode = 0;
+  gameState.scoreRight = 100;
+  gameState.scoreLeft = 100;
+
+  for (CellCode& cell : board) cell = VOID;
+
+  // The hopper roofs: only the parts of this row outside the side walls survive.
+  const auto roofRow = static_cast<int16_t>(geometry.lastRow - 1);
+  for (int16_t col = 1; col <= geometry.boardCols; ++col) put(col, roofRow, WALL);
+
+  fillColumns();
+
+  if (gameState.bigGlyphs == 0) {
+    stampSmallLayout(gameState.layout);
+  } else {
+    stampBigLayout(gameState.layout);
+  }
+
+  for (int16_t row = geometry.firstRow; row <= geometry.lastRow; ++row) {
+    put(geometry.firstCol, row, WALL);
+    put(geometry.lastCol, row, WALL);
+  }
+
+  const auto floorRow = static_cast<int16_t>(geometry.lastRow + 1);
+  for (int16_t col = 1; col <= geometry.boardCols; ++col) {
+    put(col, geometry.lastRow, EMPTY);
+    put(col, floorRow, WALL);
+  }
+}
+
+int16_t placeAtRandom(CellCode code) {
+  int16_t tries = 0;
+  for (;;) {
+    const auto col = static_cast<int16_t>(drawRandom() % (geometry.lastCol - geometry.firstCol) +
+                                          geometry.firstCol);
+    const auto row = static_cast<int16_t>(drawRandom() % (geometry.lastRow - geometry.firstRow - 3) +
+                                          geometry.firstRow + 2);
+    if (tries > 100) return 0;
+    ++tries;
+    if (getCell(col, row) != EMPTY) continue;
+    setCell(col, row, code);
+    return 1;
+  }
+}

@@ -1,0 +1,13 @@
+#include "rules/rule_records.h"
+
+#include "rules/ball_list.h"
+#include "rules/board.h"
+#include "rules/end_of_game.h"
+#include "rules/rng.h"
+
+void resetRuleRecords() {
+  resetBoardRecords();
+  resetRng();
+  resetBallList();
+  resetCodeCounts();
+}

@@ -1,0 +1,136 @@
+// Small helpers for the rules and computer-player tests: clean records, the two layouts, an empty
+// maze frame, boards painted from pictures, and an independent model of the random source for
+// counting draws.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "ai/computer_move.h"
+#include "rules/board.h"
+#include "rules/rule_records.h"
+
+namespace fixture {
+
+// The rule fields of the two board geometries.
+inline void useSmallLayout() {
+  gameState.bigGlyphs = 0;
+  geometry.boardCols = 40;
+  geometry.boardRows = 25;
+  geometry.firstCol = 5;
+  geometry.lastCol = 36;
+  geometry.firstRow = 1;
+  geometry.lastRow = 24;
+}
+
+inline void useBigLayout() {
+  gameState.bigGlyphs = 1;
+  geometry.boardCols = 26;
+  geometry.boardRows = 16;
+  geometry.firstCol = 3;
+  geometry.lastCol = 24;
+  geometry.firstRow = 1;
+  geometry.lastRow = 15;
+}
+
+// Records at their start values, drawing off, small layout, left player to move.
+inline void resetRecords() {
+  resetRuleRecords();
+  resetComputerPlayer();
+  gameState.showMoves = 0;
+  gameState.sideToMove = 1;
+  gameState.scoreLeft = 100;
+  gameState.scoreRight = 100;
+  useSmallLayout();
+}
+
+inline void put(int col, int row, CellCode code) { board[row * kRowStride + col] = code; }
+inline CellCode at(int col, int row) { return board[row * kRowStride + col]; }
+
+// The frame of a generated maze (VOID outside, side walls, hopper roofs, channel, floor) with an
+// empty interior and no balls.
+inline void emptyArena() {
+  for (CellCode& cell : board) cell = VOID;
+  const int first = geometry.firstCol, last = geometry.lastCol;
+  for (int col = 1; col <= geometry.boardCols; ++col) {
+    put(col, geometry.lastRow - 1, WALL);
+    put(col, geometry.lastRow, EMPTY);
+    put(col, geometry.lastRow + 1, WALL);
+  }
+  for (int row = geometry.firstRow; row < geometry.lastRow; ++row) {
+    for (int col = first + 1; col < last; ++col) put(col, row, EMPTY);
+    put(first, row, WALL);
+    put(last, row, WALL);
+  }
+}
+
+// Picture legend: ' ' EMPTY, 'A'..'Z' letters, '*' BALL, '=' WALL, ':' VOID, '-' NEGATOR,
+// '$' BONUS, 'x' DOUBLER, '1' '2' '3' '4' SLOPE_TL TR BL BR, '#' BLOCK, '@' REGENERATOR,
+// '!' GELIGNITE, '+' CROSS; '.' leaves the cell as it is.
+inline CellCode codeOf(char c) {
+  if (c >= 'A' && c <= 'Z') return static_cast<CellCode>(c - 'A' + 1);
+  switch (c) {
+    case ' ': return EMPTY;
+    case '*': return BALL;
+    case '=': return WALL;
+    case ':': return VOID;
+    case '-': return NEGATOR;
+    case '$': return BONUS;
+    case 'x': return DOUBLER;
+    case '1': return SLOPE_TL;
+    case '2': return SLOPE_TR;
+    case '3': return SLOPE_BL;
+    case '4': return SLOPE_BR;
+    case '#': return BLOCK;
+    case '@': return REGENERATOR;
+    case '!': return GELIGNITE;
+    case '+': return CROSS;
+    default: return -1;
+  }
+}
+
+// Paints the picture with its first character at (col, row).
+inline void paint(int col, int row, std::initializer_list<const char*> lines) {
+  for (const char* line : lines) {
+    for (int i = 0; line[i] != 0; ++i) {
+      if (line[i] != '.') put(col + i, row, codeOf(line[i]));
+    }
+    ++row;
+  }
+}
+
+// An independent model of the random source, to predict draws and count them.
+struct Lcg {
+  uint32_t seed;
+  int16_t next() {
+    seed = seed * 22695477u + 1u;
+    return static_cast<int16_t>((seed >> 16) & 0x7FFF);
+  }
+};
+inline uint32_t advanced(uint32_t seed, int draws) {
+  Lcg lcg{seed};
+  for (int i = 0; i < draws; ++i) lcg.next();
+  return lcg.seed;
+}
+
+using BoardCopy = std::array<CellCode, kBoardCells>;
+inline BoardCopy boardCopy() {
+  BoardCopy copy{};
+  for (int i = 0; i < kBoardCells; ++i) copy[i] = board[i];
+  return copy;
+}
+
+inline int countCode(CellCode code) {
+  int n = 0;
+  for (CellCode cell : board) n += cell == code;
+  return n;
+}
+
+inline bool isLetter(CellCode code) { return code >= LETTER_A && code <= LETTER_Z; }
+inline bool isExtra(CellCode code) {
+  return code == NEGATOR || code == BONUS || code == DOUBLER || code == REGENERATOR ||
+         code == GELIGNITE;
+}
+
+}  // namespace fixture

@@ -1,0 +1,97 @@
+#include "self_play.h"
+
+#include <cstdio>
+
+#include "ai/computer_move.h"
+#include "display/video_modes.h"
+#include "pc/machine.h"
+#include "rules/board.h"
+#include "rules/end_of_game.h"
+#include "rules/maze_generator.h"
+#include "rules/rule_records.h"
+
+namespace sim {
+
+namespace {
+
+const char* winnerName(Winner winner) {
+  switch (winner) {
+    case Winner::Left: return "left";
+    case Winner::Right: return "right";
+    default: return "draw";
+  }
+}
+
+void appendf(std::string& text, const char* format, auto... values) {
+  char line[200];
+  std::snprintf(line, sizeof line, format, values...);
+  text += line;
+}
+
+// Clean records and a fresh machine for every game, so a game's course depends only on its
+// options and its index, whichever worker plays it.
+void startGame(const GameOptions& options, int32_t index) {
+  pc::resetMachine();
+  resetDisplayState();
+  resetRuleRecords();
+  resetComputerPlayer();
+
+  // Drawing goes to the emulated adapter's memory; without a usable retrace no wait waits.
+  display.retraceUsable = 0;
+  gameState.videoType = VGA;
+  gameState.alphabetSize = options.alphabetSize;
+  gameState.layout = options.layout;
+  gameState.extrasOn = options.extrasOn;
+  gameState.bigGlyphs = options.bigGlyphs;
+  setLayout(static_cast<int16_t>(-gameState.bigGlyphs));
+  enterGraphicsMode();
+
+  gameState.showMoves = 0;
+  generateMazeFromSeed(static_cast<uint16_t>((options.seed + static_cast<uint32_t>(index)) & 0xFFFFu));
+  gameState.sideToMove = 1;
+  gameState.twoPlayer = 0;
+}
+
+}  // namespace
+
+void prepareMachine() { pc::setHost(nullptr); }
+
+GameRecord playGame(const GameOptions& options, int32_t index) {
+  GameRecord record;
+  record.index = index;
+  startGame(options, index);
+
+  while (gameIsOver() == 0) {
+    if (record.moves == kMoveLimit) {
+      appendf(record.err, "game %d stopped after %d moves\n", index, kMoveLimit);
+      break;
+    }
+    const int16_t side = gameState.sideToMove;
+    gameState.iqLevel = side == 1 ? options.iqLeft : options.iqRight;
+    computerMove();
+    ++record.moves;
+    if (options.transcript) {
+      const char letter = chosenLetter == 0 ? '-' : static_cast<char>('A' + chosenLetter - 1);
+      appendf(record.out, "move %d side %d letter %c removed %d left %d right %d negate %d double %d\n",
+              record.moves, side, letter, cellsTaken, gameState.scoreLeft, gameState.scoreRight,
+              gameState.negateMode, gameState.doubleMode);
+    }
+    gameState.sideToMove = static_cast<int16_t>(3 - gameState.sideToMove);
+  }
+
+  if (gameState.scoreLeft > gameState.scoreRight) {
+    record.winner = Winner::Left;
+  } else if (gameState.scoreLeft < gameState.scoreRight) {
+    record.winner = Winner::Right;
+  } else {
+    record.winner = Winner::Draw;
+  }
+  if (options.transcript) {
+    appendf(record.out, "game %d seed %u moves %d left %d right %d result %s\n", index,
+            (options.seed + static_cast<uint32_t>(index)) & 0xFFFFu, record.moves,
+            gameState.scoreLeft, gameState.scoreRight, winnerName(record.winner));
+  }
+  return record;
+}
+
+}  // namespace sim

@@ -1,10 +1,13 @@
 // The display's frame clock and the machine's sense of time passing.
 //
-// Frames begin at fixed intervals of machine time: 70 Hz on VGA, 60 Hz on EGA and CGA. The input
-// status register (3DAh) shows bit 3 set during the vertical retrace at the start of each frame.
-// Because the game busy-waits on that bit, a read of 3DAh lets machine time run on to the next
-// change of the bit, so a wait for the retrace costs one read and no spinning. When the retrace is
-// not available (the host runs unpaced) the bit never changes.
+// Frames begin at fixed intervals of machine time: 70 Hz on VGA, 60 Hz on EGA and CGA, frame k at
+// exactly k / rate seconds after the last adapter change or reset. The input status register
+// (3DAh) shows bit 3 set during the vertical retrace, the first 0.5 ms of each frame. Because the
+// game busy-waits on that bit, a read of 3DAh that directly follows another (nothing else let time
+// pass in between) and would see the same bit again lets machine time run on to the bit's next
+// change instead: a wait for the retrace costs two or three reads and no spinning, and ends
+// exactly at a frame start. When the retrace is not available (the host runs unpaced) the bit is
+// always 0 and every read costs idleBriefly().
 #pragma once
 #include <cstdint>
 
@@ -29,12 +32,15 @@ uint64_t framesBegun();
 // The one way machine time moves forward: asks the host to let time reach `until`, then notes
 // every frame start passed on the way (counting it and telling the host).
 void advanceTime(Nanos until);
-// Lets a little time pass (the cost of one busy-wait read: a tick count read, a mouse read).
+// Lets a little time pass, 0.1 ms (the cost of one busy-wait read: a tick count read, a mouse
+// read).
 void idleBriefly();
 
 // Input status register 1, bit 3 = vertical retrace (read through inPortByte(0x3DA)).
 uint8_t readInputStatus();
 
+// Power-on: VGA rate, frame count 0, frame 0 beginning now. Whether the retrace is available is
+// the host's setting and stays as it is.
 void resetFrameClock();
 
 }  // namespace pc

@@ -26,13 +26,16 @@ void resetSpeaker();
 // millisecond at 48 kHz), the centre of the step's kernel.
 //
 // Changes are given in time order. render() produces consecutive samples from the start time on
-// (machine time 0 unless restarted); sample n stands for machine time start + n / sampleRate.
+// (machine time 0 unless restarted): sample n takes in the changes up to machine time
+// start + (n + 1) / sampleRate and sounds the wave as it was kDelaySamples earlier.
 // Neither change() nor render() allocates or locks: a host that calls them from two threads does
-// its own locking.
+// its own locking. The queue holds kQueue changes (a tone makes two), so a host renders as it
+// goes, every frame or so, never a whole run at the end.
 class SquareWaveSynth {
  public:
   static constexpr int kTaps = 32;              // length of the band-limited step, in samples
   static constexpr int kDelaySamples = kTaps / 2;
+  static constexpr size_t kQueue = 4096;          // changes waiting to be rendered
 
   explicit SquareWaveSynth(int sampleRate);
   void change(Nanos t, const SpeakerState& state);
@@ -42,6 +45,8 @@ class SquareWaveSynth {
   void render(int16_t* out, size_t count, int16_t volume = 8000);
   // The machine time of the next sample to render.
   Nanos renderedUntil() const;
+  // How many samples are still to render before machine time t (0 when t is already reached).
+  size_t samplesUntil(Nanos t) const;
   // Drops every queued change and starts again in silence, the next sample standing for machine
   // time `start`.
   void restart(Nanos start = 0);
@@ -50,7 +55,6 @@ class SquareWaveSynth {
   static constexpr int kPhases = 64;              // sub-sample positions of a step
   static constexpr int kStepTaps = kTaps + 2;     // samples one step touches
   static constexpr size_t kRing = 64;             // a power of two above kStepTaps
-  static constexpr size_t kQueue = 4096;
 
   struct Change {
     Nanos t;

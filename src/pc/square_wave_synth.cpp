@@ -84,6 +84,14 @@ Nanos SquareWaveSynth::renderedUntil() const {
                                      static_cast<unsigned>(sampleRate_));
 }
 
+size_t SquareWaveSynth::samplesUntil(Nanos t) const {
+  if (t <= start_) return 0;
+  // The first sample at or after t.
+  const unsigned __int128 q = static_cast<unsigned __int128>(t - start_) * static_cast<unsigned>(sampleRate_);
+  const auto first = static_cast<uint64_t>((q + 999'999'999u) / 1'000'000'000u);
+  return first > samplesDone_ ? static_cast<size_t>(first - samplesDone_) : 0;
+}
+
 double SquareWaveSynth::samplePosition(Nanos t) const {
   if (t <= start_) return 0.0;
   const unsigned __int128 q = static_cast<unsigned __int128>(t - start_) * static_cast<unsigned>(sampleRate_);

@@ -191,3 +191,22 @@ TEST(SquareWaveSynthTest, RestartDropsQueuedChangesAndStartsSilentAtTheGivenTime
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SquareWaveSynthTest, SamplesUntilCountsWhatIsLeftToRenderBeforeATime) {
+  SquareWaveSynth synth(kRate);
+  struct Case {
+    Nanos t;
+    size_t samples;
+  };
+  for (const Case c : {Case{0, 0}, Case{1, 1}, Case{20'833, 1}, Case{20'834, 2}, Case{kSecond, 48000}}) {
+    EXPECT_EQ(synth.samplesUntil(c.t), c.samples) << c.t;
+  }
+  renderAll(synth, 1000);
+  EXPECT_EQ(synth.samplesUntil(kSecond), 47000u);
+  EXPECT_EQ(synth.samplesUntil(kSecond / 100), 0u);  // already rendered
+  EXPECT_EQ(synth.renderedUntil(), 1000u * kSecond / kRate);
+}
+
+}  // namespace

@@ -10,3 +10,6 @@ void setToneFrequency(int16_t f);
 void playTone(int16_t f, int16_t n);
 void playSweep();
 void playBlip();
+
+// savedSpeakerBits back to its value at program start (for tests and the batch simulator).
+void resetSoundState();

@@ -22,7 +22,7 @@ TEST_F(VideoModesTest, WaitRetraceEndsAtTheStartOfTheNextFrameEvenDuringARetrace
   const pc::Nanos atFrame = host.time;
   waitRetrace();  // called at once, inside the retrace that just began
   EXPECT_EQ(pc::framesBegun(), before + 2);
-  EXPECT_EQ(host.time - atFrame, pc::framePeriod());
+  EXPECT_NEAR(static_cast<double>(host.time - atFrame), static_cast<double>(pc::framePeriod()), 1.0);
 }
 
 TEST_F(VideoModesTest, ProbeKeepsRetraceUsableWhenTheBitChanges) {

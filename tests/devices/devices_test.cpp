@@ -92,7 +92,8 @@ TEST_F(DevicesTest, DelayTicksLastsNineToTenTicksAtAnyPhase) {
 }
 
 TEST_F(DevicesTest, DelayTicksOfZeroOrLessReturnsAtOnce) {
-  for (int16_t n : {0, -5, -32768}) {
+  const int16_t lengths[] = {0, -5, -32768};
+  for (int16_t n : lengths) {
     const pc::Nanos start = host.time;
     delayTicks(n);
     EXPECT_LT(host.time - start, 1'000'000u) << n;
@@ -128,7 +129,8 @@ TEST_F(DevicesTest, ToneDivisorGoesLowByteFirstAfterTheControlByte) {
 }
 
 TEST_F(DevicesTest, SpeakerOffRestoresTheGateBitsAsSpeakerOnFoundThem) {
-  for (uint8_t before : {0x00, 0x01, 0x02, 0x03}) {
+  const uint8_t gateBits[] = {0x00, 0x01, 0x02, 0x03};
+  for (uint8_t before : gateBits) {
     pc::outPortByte(0x61, before);
     speakerOn();
     EXPECT_EQ(savedSpeakerBits & 3, before);
@@ -153,7 +155,8 @@ TEST_F(DevicesTest, PlayToneSoundsForItsFrames) {
 }
 
 TEST_F(DevicesTest, PlayToneOfNoFramesStillSwitchesTheSpeakerOnAndOff) {
-  for (int16_t n : {0, -4}) {
+  const int16_t lengths[] = {0, -4};
+  for (int16_t n : lengths) {
     host.changes.clear();
     const uint64_t frames = pc::framesBegun();
     playTone(440, n);

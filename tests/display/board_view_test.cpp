@@ -222,7 +222,8 @@ TEST_F(RedrawTest, RedrawBoardWithoutShowMovesDrawsOnlyTheScores) {
   gameState.showMoves = 0;
   redrawBoard();
   Picture p = capturePicture();
-  for (int16_t col : {1, 2, 3, 24, 25, 26}) EXPECT_FALSE(allPixels(p, cellPx(col), cellPy(15), 24, 21, 0));
+  const int16_t scoreCols[] = {1, 2, 3, 24, 25, 26};
+  for (int16_t col : scoreCols) EXPECT_FALSE(allPixels(p, cellPx(col), cellPy(15), 24, 21, 0));
   // Blank the score cells: the rest of the screen must still be black.
   fillRect(1, static_cast<int16_t>(cellPy(15)), 9, 21, 0, 0);
   fillRect(70, static_cast<int16_t>(cellPy(15)), 9, 21, 0, 0);
@@ -309,8 +310,8 @@ TEST_F(BallStepTest, VerticalSmallStepShowsTheHalfWayFrameAndRepaintsNoNeighbour
   const Picture p = capturePicture();
   EXPECT_TRUE(cellShows(p, 10, 6, BALL));
   EXPECT_TRUE(cellShows(p, 10, 5, EMPTY));
-  for (int16_t col : {9, 11}) {
-    for (int16_t row : {5, 6}) EXPECT_TRUE(cellStriped(p, col, row)) << col << "," << row;
+  for (int16_t col = 9; col <= 11; col = static_cast<int16_t>(col + 2)) {
+    for (int16_t row = 5; row <= 6; ++row) EXPECT_TRUE(cellStriped(p, col, row)) << col << "," << row;
   }
 }
 

@@ -101,7 +101,9 @@ TEST_P(SlideTest, BeginScreenSlidesTheOldPictureDownThenShowsTheBlackArea) {
     const int line = k * c.linesPerFrame;
     EXPECT_EQ(host.startAddresses[k], static_cast<uint16_t>((65536 - line * 80) % 65536));
     EXPECT_EQ(host.pictures[k].at(100, line), 15) << "frame " << k;
-    if (line > 0) EXPECT_EQ(host.pictures[k].at(100, line - 1), 0) << "frame " << k;
+    if (line > 0) {
+      EXPECT_EQ(host.pictures[k].at(100, line - 1), 0) << "frame " << k;
+    }
   }
   EXPECT_EQ(pc::adapterStartAddress(), 37536);
   EXPECT_EQ(textColour, 15);

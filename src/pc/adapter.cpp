@@ -139,4 +139,9 @@ void resetAdapter() {
   adapterSetMode(VideoMode::Text80x25);  // the power-on BIOS sets the colour text mode
 }
 
+// The machine is switched on in the BIOS's colour text mode.
+const struct PowerOn {
+  PowerOn() { resetAdapter(); }
+} powerOn;
+
 }  // namespace pc

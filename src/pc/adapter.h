@@ -25,6 +25,8 @@ uint8_t adapterB800Byte(uint16_t offset);        // CGA and text memory
 // from the start address with the 64 KiB wrap; mode 6: 0 or 15). Not a game operation.
 int pixelIndexAt(int x, int y);
 
+// Power-on: all memory cleared, then the colour text mode set as the BIOS sets it (which homes
+// the cursor and forgets the text grid).
 void resetAdapter();
 
 }  // namespace pc

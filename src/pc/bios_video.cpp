@@ -22,11 +22,16 @@ constexpr uint16_t kBellDivisor = 1331;
 constexpr Nanos kBellLength = 100'000'000;
 
 void drawCharacterEga(AdapterState& a, int row, int column, uint8_t character, uint8_t colour) {
-  // Font pixels in the colour, the rest of the 8 x 14 cell black, in every plane.
+  // Font pixels in the colour, the rest of the 8 x 14 cell black, in every plane; with bit 7 of
+  // the colour set, the font pixels are XORed with the colour and the rest stays as it was.
   const uint8_t* glyph = font8x14[character];
+  const bool exclusiveOr = colour & 0x80;
   int offset = row * kEgaCellLines * kEgaLineBytes + column;
   for (int line = 0; line < kEgaCellLines; ++line, offset += kEgaLineBytes)
-    for (int p = 0; p < 4; ++p) a.planes[p][offset] = (colour & (1 << p)) ? glyph[line] : 0;
+    for (int p = 0; p < 4; ++p) {
+      const uint8_t bits = (colour & (1 << p)) ? glyph[line] : 0;
+      a.planes[p][offset] = exclusiveOr ? static_cast<uint8_t>(a.planes[p][offset] ^ bits) : bits;
+    }
 }
 
 void drawCharacterCga(AdapterState& a, int row, int column, uint8_t character) {

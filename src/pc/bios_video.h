@@ -10,8 +10,11 @@ void biosSetVideoMode(uint8_t mode);
 // Function 02h / 03h: cursor of page 0, rows and columns counted from 0.
 void biosSetCursor(uint8_t row, uint8_t column);
 void biosReadCursor(uint8_t& row, uint8_t& column);
-// Function 0Eh: teletype output of one character with colour `colour` (used in mode 10h only).
-// CR, LF, BS and BEL are obeyed; other bytes are drawn; wrap after column 80, scroll at row 25.
+// Function 0Eh: teletype output of one character with colour `colour` (used in mode 10h only:
+// font pixels in the colour on black, or XORed onto the picture when bit 7 is set; mode 6 draws
+// white on black, mode 3 changes only the character byte). CR, LF, BS (not past column 1) and BEL
+// (a beep of a tenth of a second) are obeyed; other bytes are drawn; wrap after column 80, scroll
+// at row 25. Cursor positions beyond the screen are kept to its last row and column.
 void biosTeletype(uint8_t character, uint8_t colour);
 
 }  // namespace pc

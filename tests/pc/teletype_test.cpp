@@ -134,6 +134,18 @@ TEST_F(AdapterTest, TeletypeDrawsInTheColourOnBlackInMode10h) {
   expectCell(3, 7, pc::font8x14[0xC5], 14, 10, 0);
 }
 
+TEST_F(AdapterTest, ColourBit7XorsTheCharacterOntoThePictureInMode10h) {
+  pc::biosSetVideoMode(0x10);
+  setMapMask(0x0F);
+  setPlaneControl(0x060F);  // a brown cell
+  for (int y = 0; y < 14; ++y) pc::storeVideoByte(kA000, static_cast<uint16_t>(y * 80), 0);
+  setPlaneControl(0);
+  put(std::string(1, 'x'), 0x80 | 0x0B);
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < 8; ++x)
+      ASSERT_EQ(pixelIndexAt(x, y), fontBit(pc::font8x14['x'], x, y) ? (6 ^ 0x0B) : 6);
+}
+
 TEST_F(AdapterTest, TeletypeDrawsWhiteOnBlackInMode6WhateverTheColour) {
   pc::biosSetVideoMode(0x06);
   // A white cell first; its lines alternate between the two banks.

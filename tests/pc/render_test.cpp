@@ -1,0 +1,172 @@
+// Frame rendering: every pixel of the graphics modes against the adapter's own reading of its
+// memory, and probes of the text mode's cells, attributes, blinking and cursor.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "pc/render.h"
+#include "video_test_support.h"
+
+namespace pctest {
+namespace {
+
+using pc::paletteRgb;
+
+class RenderTest : public AdapterTest {
+ protected:
+  std::vector<uint32_t> frame = std::vector<uint32_t>(pc::kMaxFrameWidth * pc::kMaxFrameHeight);
+  uint32_t at(int x, int y, int width = 640) const { return frame[static_cast<size_t>(y * width + x)]; }
+};
+
+uint8_t nextByte(uint32_t& seed) {
+  seed = seed * 22695477u + 1;
+  return static_cast<uint8_t>(seed >> 16);
+}
+
+TEST_F(RenderTest, DefaultPaletteIsTheEgaColours) {
+  const uint32_t expected[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                 0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(paletteRgb(i), expected[i]) << i;
+}
+
+TEST_F(RenderTest, Mode10hShowsEveryPixelFromTheStartAddressWithTheWrap) {
+  pc::biosSetVideoMode(0x10);
+  uint32_t seed = 7;
+  for (int p = 0; p < 4; ++p) {
+    setMapMask(static_cast<uint8_t>(1 << p));
+    for (int o = 0; o < 65536; ++o) pc::storeVideoByte(kA000, static_cast<uint16_t>(o), nextByte(seed));
+  }
+  for (uint16_t start : {uint16_t{0}, uint16_t{65536 - 80 * 10}, uint16_t{65536 - 40}, uint16_t{37536}}) {
+    SCOPED_TRACE(start);
+    setStartAddress(start);
+    const pc::FrameSize size = pc::renderFrame(frame.data());
+    ASSERT_EQ(size.width, 640);
+    ASSERT_EQ(size.height, 350);
+    for (int y = 0; y < 350; ++y)
+      for (int x = 0; x < 640; ++x)
+        ASSERT_EQ(at(x, y), paletteRgb(pc::pixelIndexAt(x, y))) << "(" << x << ", " << y << ")";
+  }
+}
+
+TEST_F(RenderTest, Mode10hProbesOfKnownPixels) {
+  pc::biosSetVideoMode(0x10);
+  setMapMask(0x0F);
+  setPlaneControl(0x0001);  // yellow where the pattern is 1
+  pc::storeVideoByte(kA000, 10 * 80 + 2, 0xC0);
+  setPlaneControl(0);
+  setMapMask(0x06);  // brown
+  pc::storeVideoByte(kA000, 349 * 80 + 79, 0x01);
+  pc::renderFrame(frame.data());
+  EXPECT_EQ(at(16, 10), 0xFFFF55u);
+  EXPECT_EQ(at(17, 10), 0xFFFF55u);
+  EXPECT_EQ(at(18, 10), 0x000000u);
+  EXPECT_EQ(at(639, 349), 0xAA5500u);
+  EXPECT_EQ(at(638, 349), 0x000000u);
+}
+
+TEST_F(RenderTest, Mode6ShowsEveryPixelWhiteOrBlack) {
+  pc::biosSetVideoMode(0x06);
+  uint32_t seed = 9;
+  for (int o = 0; o < 32768; ++o) pc::storeVideoByte(kB800, static_cast<uint16_t>(o), nextByte(seed));
+  const pc::FrameSize size = pc::renderFrame(frame.data());
+  ASSERT_EQ(size.width, 640);
+  ASSERT_EQ(size.height, 200);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 640; ++x) ASSERT_EQ(at(x, y), paletteRgb(pc::pixelIndexAt(x, y))) << x << "," << y;
+  // Line 1 is the first line of the odd bank.
+  pc::storeVideoByte(kB800, 0x2000, 0x80);
+  pc::storeVideoByte(kB800, 0x0000, 0x00);
+  pc::renderFrame(frame.data());
+  EXPECT_EQ(at(0, 1), 0xFFFFFFu);
+  EXPECT_EQ(at(0, 0), 0x000000u);
+}
+
+// The first inked and the first blank pixel of a character's 8 x 16 glyph.
+struct GlyphProbe {
+  int inkX = -1, inkY = -1, paperX = -1, paperY = -1;
+};
+GlyphProbe probe(uint8_t character) {
+  GlyphProbe g;
+  for (int y = 0; y < 13; ++y)  // above the cursor lines
+    for (int x = 0; x < 8; ++x) {
+      const bool ink = fontBit(pc::font8x16[character], x, y);
+      if (ink && g.inkX < 0) g.inkX = x, g.inkY = y;
+      if (!ink && g.paperX < 0) g.paperX = x, g.paperY = y;
+    }
+  return g;
+}
+
+TEST_F(RenderTest, TextModeCellsShowTheFontInTheAttributeColours) {
+  pc::biosSetVideoMode(0x03);
+  const struct {
+    int column, row;
+    uint8_t character, attribute;
+    uint32_t ink, paper;
+  } cells[] = {
+      {0, 0, 'A', 0x1E, 0xFFFF55, 0x0000AA},    // yellow on blue
+      {79, 24, 'W', 0x02, 0x00AA00, 0x000000},  // green on black
+      {40, 12, 'g', 0x4F, 0xFFFFFF, 0xAA0000},  // white on red
+      {3, 5, 'X', 0xF1, 0x0000AA, 0xAAAAAA},    // bit 7 blinks: the background stays light grey
+  };
+  for (const auto& c : cells) {
+    pc::storeVideoByte(kB800, static_cast<uint16_t>((c.row * 80 + c.column) * 2), c.character);
+    pc::storeVideoByte(kB800, static_cast<uint16_t>((c.row * 80 + c.column) * 2 + 1), c.attribute);
+  }
+  pc::biosSetCursor(20, 0);
+  const pc::FrameSize size = pc::renderFrame(frame.data(), true);
+  ASSERT_EQ(size.width, 640);
+  ASSERT_EQ(size.height, 400);
+  for (const auto& c : cells) {
+    SCOPED_TRACE(c.character);
+    const GlyphProbe g = probe(c.character);
+    ASSERT_GE(g.inkX, 0);
+    ASSERT_GE(g.paperX, 0);
+    EXPECT_EQ(at(c.column * 8 + g.inkX, c.row * 16 + g.inkY), c.ink);
+    EXPECT_EQ(at(c.column * 8 + g.paperX, c.row * 16 + g.paperY), c.paper);
+  }
+  // A blank cell of the cleared screen: light grey on black shows black.
+  EXPECT_EQ(at(8 * 10, 16 * 10), 0x000000u);
+
+  // In the blink's off phase a blinking character shows its background only.
+  pc::renderFrame(frame.data(), false);
+  const GlyphProbe x = probe('X');
+  EXPECT_EQ(at(3 * 8 + x.inkX, 5 * 16 + x.inkY), 0xAAAAAAu);
+  const GlyphProbe a = probe('A');
+  EXPECT_EQ(at(a.inkX, a.inkY), 0xFFFF55u);  // non-blinking cells stay
+}
+
+TEST_F(RenderTest, TextModeCursorIsABlinkingUnderlineAtTheBiosCursor) {
+  pc::biosSetVideoMode(0x03);
+  pc::storeVideoByte(kB800, (7 * 80 + 30) * 2 + 1, 0x0E);  // yellow foreground at the cursor
+  pc::biosSetCursor(7, 30);
+  pc::renderFrame(frame.data(), true);
+  for (int x = 30 * 8; x < 31 * 8; ++x) {
+    EXPECT_EQ(at(x, 7 * 16 + 13), 0xFFFF55u);
+    EXPECT_EQ(at(x, 7 * 16 + 14), 0xFFFF55u);
+    EXPECT_EQ(at(x, 7 * 16 + 12), 0x000000u);
+    EXPECT_EQ(at(x, 7 * 16 + 15), 0x000000u);
+  }
+  EXPECT_EQ(at(31 * 8, 7 * 16 + 13), 0x000000u);
+  pc::renderFrame(frame.data(), false);
+  EXPECT_EQ(at(30 * 8, 7 * 16 + 13), 0x000000u);
+  // The teletype moves it.
+  pc::biosTeletype('.', 7);
+  pc::renderFrame(frame.data(), true);
+  EXPECT_EQ(at(31 * 8, 7 * 16 + 14), paletteRgb(7));
+}
+
+TEST_F(RenderTest, FrameSizeFollowsTheMode) {
+  const struct {
+    uint8_t mode;
+    int width, height;
+  } cases[] = {{0x10, 640, 350}, {0x06, 640, 200}, {0x03, 640, 400}};
+  for (const auto& c : cases) {
+    pc::biosSetVideoMode(c.mode);
+    EXPECT_EQ(pc::currentFrameSize().width, c.width);
+    EXPECT_EQ(pc::currentFrameSize().height, c.height);
+  }
+}
+
+}  // namespace
+}  // namespace pctest

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "pc/mouse_driver.h"
 #include "pc/render.h"
 #include "video_test_support.h"
 
@@ -154,6 +155,19 @@ TEST_F(RenderTest, TextModeCursorIsABlinkingUnderlineAtTheBiosCursor) {
   pc::biosTeletype('.', 7);
   pc::renderFrame(frame.data(), true);
   EXPECT_EQ(at(31 * 8, 7 * 16 + 14), paletteRgb(7));
+}
+
+TEST_F(RenderTest, TheMousePointerIsDrawnOverTheFrameNotIntoMemory) {
+  pc::biosSetVideoMode(0x10);
+  pc::mouseReset();
+  pc::mouseSetState(200, 100, 0);
+  pc::renderFrame(frame.data());
+  EXPECT_EQ(at(201, 102), 0x000000u);  // hidden: the black screen
+  pc::mouseShow();
+  pc::renderFrame(frame.data());
+  EXPECT_NE(at(201, 102), 0x000000u);  // inside the arrow, just below its tip
+  EXPECT_EQ(pc::pixelIndexAt(201, 102), 0);
+  EXPECT_EQ(pc::adapterPlaneByte(0, 102 * 80 + 25), 0);
 }
 
 TEST_F(RenderTest, FrameSizeFollowsTheMode) {

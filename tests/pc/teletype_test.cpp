@@ -105,8 +105,8 @@ TEST_F(AdapterTest, ScrollMovesThePixelsAndBlanksTheNewRow) {
   biosSetCursor(24, 0);
   put("W", 9);
   put("\n");
-  expectCell(0, 2, pc::font8x14['A'], 14, 12, 0);
-  expectCell(23, 0, pc::font8x14['W'], 14, 9, 0);
+  expectCell(0, 2, pc::font8x14[uint8_t{'A'}], 14, 12, 0);
+  expectCell(23, 0, pc::font8x14[uint8_t{'W'}], 14, 9, 0);
   for (int x = 0; x < 640; x += 7)
     for (int y = 24 * 14; y < 350; ++y) ASSERT_EQ(pixelIndexAt(x, y), 0);
 
@@ -115,8 +115,8 @@ TEST_F(AdapterTest, ScrollMovesThePixelsAndBlanksTheNewRow) {
   put("A");
   biosSetCursor(24, 0);
   put("W\n");
-  expectCell(0, 2, pc::font8x8['A'], 8, 15, 0);
-  expectCell(23, 0, pc::font8x8['W'], 8, 15, 0);
+  expectCell(0, 2, pc::font8x8[uint8_t{'A'}], 8, 15, 0);
+  expectCell(23, 0, pc::font8x8[uint8_t{'W'}], 8, 15, 0);
   for (int x = 0; x < 640; x += 7)
     for (int y = 24 * 8; y < 200; ++y) ASSERT_EQ(pixelIndexAt(x, y), 0);
 }
@@ -128,7 +128,7 @@ TEST_F(AdapterTest, TeletypeDrawsInTheColourOnBlackInMode10h) {
   for (int y = 0; y < 14; ++y) pc::storeVideoByte(kA000, static_cast<uint16_t>((3 * 14 + y) * 80 + 7), 0xFF);
   biosSetCursor(3, 7);
   put("g", 12);
-  expectCell(3, 7, pc::font8x14['g'], 14, 12, 0);
+  expectCell(3, 7, pc::font8x14[uint8_t{'g'}], 14, 12, 0);
   biosSetCursor(3, 7);
   put("\xC5", 10);  // a box-drawing character, light green
   expectCell(3, 7, pc::font8x14[0xC5], 14, 10, 0);
@@ -143,7 +143,7 @@ TEST_F(AdapterTest, ColourBit7XorsTheCharacterOntoThePictureInMode10h) {
   put(std::string(1, 'x'), 0x80 | 0x0B);
   for (int y = 0; y < 14; ++y)
     for (int x = 0; x < 8; ++x)
-      ASSERT_EQ(pixelIndexAt(x, y), fontBit(pc::font8x14['x'], x, y) ? (6 ^ 0x0B) : 6);
+      ASSERT_EQ(pixelIndexAt(x, y), fontBit(pc::font8x14[uint8_t{'x'}], x, y) ? (6 ^ 0x0B) : 6);
 }
 
 TEST_F(AdapterTest, TeletypeDrawsWhiteOnBlackInMode6WhateverTheColour) {
@@ -153,10 +153,10 @@ TEST_F(AdapterTest, TeletypeDrawsWhiteOnBlackInMode6WhateverTheColour) {
     pc::storeVideoByte(kB800, static_cast<uint16_t>((y / 2) * 80 + (y % 2) * 0x2000 + 40), 0xFF);
   biosSetCursor(2, 40);
   put("$", 4);
-  expectCell(2, 40, pc::font8x8['$'], 8, 15, 0);
+  expectCell(2, 40, pc::font8x8[uint8_t{'$'}], 8, 15, 0);
   biosSetCursor(3, 41);
   put("q", 0);
-  expectCell(3, 41, pc::font8x8['q'], 8, 15, 0);
+  expectCell(3, 41, pc::font8x8[uint8_t{'q'}], 8, 15, 0);
 }
 
 TEST_F(AdapterTest, TeletypeChangesOnlyTheCharacterByteInTextMode) {
@@ -189,7 +189,7 @@ class BellTest : public MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
-    pc::resetAdapter();
+    pc::resetMachine();
   }
 };
 

@@ -8,6 +8,7 @@
 #include "pc/adapter.h"
 #include "pc/bios_video.h"
 #include "pc/fonts.h"
+#include "pc/machine.h"
 #include "pc/ports.h"
 #include "pc/video_memory.h"
 
@@ -28,10 +29,10 @@ inline void setStartAddress(uint16_t offset) {
 
 inline bool fontBit(const uint8_t* rows, int x, int y) { return (rows[y] >> (7 - x)) & 1; }
 
-// Starts every test from the power-on adapter.
+// Starts every test from the power-on machine (so no mouse pointer is shown over frames).
 class AdapterTest : public ::testing::Test {
  protected:
-  void SetUp() override { pc::resetAdapter(); }
+  void SetUp() override { pc::resetMachine(); }
 };
 
 }  // namespace pctest

@@ -20,7 +20,11 @@ struct FrameSize {
 // The size of the picture in the current mode.
 FrameSize currentFrameSize();
 // Renders the current picture into `rgb` (room for kMaxFrameWidth * kMaxFrameHeight pixels,
-// rows of `width` pixels) and returns its size. `blinkOn` is the phase of the text cursor blink.
+// rows of `width` pixels) and returns its size. `blinkOn` is the phase of the text mode's blink:
+// while it is false the cursor is not shown and characters whose attribute has bit 7 set show
+// only their background. (A VGA turns its cursor on and off every 8 frames.) Text attributes are
+// as a VGA's text mode sets them up: bits 0..3 foreground, 4..6 background, 7 blink; the cursor
+// is an underline on scan lines 13 and 14 of the 16-line cell, in the cell's foreground colour.
 FrameSize renderFrame(uint32_t* rgb, bool blinkOn = true);
 
 // The 16 colours of the default palette as 0x00RRGGBB.

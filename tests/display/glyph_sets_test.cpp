@@ -323,20 +323,22 @@ TEST(GlyphSets, BorderTilesJoinSeamlessly) {
   for (const GlyphSet* set : {&egaBorderTiles, &cgaBorderTiles}) {
     SCOPED_TRACE(set == &egaBorderTiles ? "EGA" : "CGA");
     const int w = widthPx(*set), h = set->heightPx;
-    // The CGA tiles lie on a ground of dots two pixels apart, so there the edges repeat with a
-    // period of two; the EGA lattice meets the edges at right angles, so the edges are equal.
-    const int period = isMono(*set) ? 2 : 1;
+    // The CGA tiles lie on a ground of dots four pixels apart in every row and two rows apart in
+    // every column, so there the edges repeat with those periods; the EGA lattice meets the
+    // edges at right angles, so its opposite edges are equal.
+    const int across = isMono(*set) ? 4 : 1;
+    const int down = isMono(*set) ? 2 : 1;
     for (int k = 0; k < 3; ++k) {
       SCOPED_TRACE(k);
       for (int y = 0; y < h; ++y)
-        for (int i = 0; i < period; ++i) {
-          EXPECT_EQ(pixel(*set, k, i, y), pixel(*set, k, w - period + i, y)) << "row " << y;
+        for (int i = 0; i < across; ++i) {
+          EXPECT_EQ(pixel(*set, k, i, y), pixel(*set, k, w - across + i, y)) << "row " << y;
           EXPECT_EQ(pixel(*set, k, i, y), pixel(*set, 0, i, y)) << "row " << y;
           EXPECT_EQ(pixel(*set, k, w - 1 - i, y), pixel(*set, 0, w - 1 - i, y)) << "row " << y;
         }
       for (int x = 0; x < w; ++x)
-        for (int i = 0; i < period; ++i) {
-          EXPECT_EQ(pixel(*set, k, x, i), pixel(*set, k, x, h - period + i)) << "column " << x;
+        for (int i = 0; i < down; ++i) {
+          EXPECT_EQ(pixel(*set, k, x, i), pixel(*set, k, x, h - down + i)) << "column " << x;
           EXPECT_EQ(pixel(*set, k, x, i), pixel(*set, 0, x, i)) << "column " << x;
           EXPECT_EQ(pixel(*set, k, x, h - 1 - i), pixel(*set, 0, x, h - 1 - i)) << "column " << x;
         }

@@ -1,0 +1,56 @@
+#include "shell/main_flow.h"
+
+#include "display/video_modes.h"
+#include "pc/frame_clock.h"
+#include "rules/board.h"
+#include "shell/exit_pages.h"
+#include "shell/notice_page.h"
+#include "shell/play_loop.h"
+#include "shell/title_screen.h"
+
+namespace {
+
+constexpr int16_t kCtrlC = 3;
+constexpr int16_t kEscape = 27;
+
+void endInTextMode() { setVideoMode(3); }
+
+}  // namespace
+
+void runExitSequence() {
+  do {
+    showAdvertPage(1);
+    showAdvertPage(2);
+  } while (showOrderForm() == 1);
+  endInTextMode();
+}
+
+void runMainFlow() {
+  probeRetrace();
+  setVideoMode(3);
+  const int16_t answer = chooseAdapter();
+  if (answer == kLeaveAtOnce) return;  // the notice stays on the text screen
+  if (answer == CGA) gameState.bigGlyphs = 0;
+  gameState.videoType = answer;
+  // The machine's frame clock follows the adapter: 70 Hz on VGA, 60 Hz on EGA and CGA.
+  pc::installAdapter(static_cast<pc::AdapterKind>(answer));
+  setLayout(0);
+  enterGraphicsMode();
+
+  for (;;) {
+    const int16_t key = titleScreen();
+    if (key == kCtrlC) {
+      endInTextMode();
+      return;
+    }
+    if (key == kEscape) {
+      runExitSequence();
+      return;
+    }
+    playGame();
+    if (lastKey == kCtrlC) {
+      endInTextMode();
+      return;
+    }
+  }
+}

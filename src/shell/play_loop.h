@@ -1,0 +1,24 @@
+// The play loop: one game from a fresh maze until it is over or left, with every play command.
+#pragma once
+#include <cstdint>
+
+// The key being handled (a mouse pick or a menu item puts its key code here too); after
+// playGame returns, 3 when Ctrl-C ended the game.
+extern int16_t lastKey;
+// Position of lastKey in the accepted-key string, -1 when not accepted, 100 after a mouse pick
+// of a letter or a chosen menu item.
+extern int16_t keyIndex;
+// The edit cursor's cell.
+extern int16_t editCol;
+extern int16_t editRow;
+
+// Accepted keys outside edit mode: the lowercase letters, F1..F10 as ";".."D", and Enter.
+extern const char kPlayKeys[];
+// The pop-up menu's items: label "[" key "]" each.
+extern const char kMenuItems[];
+constexpr int16_t kMenuWidth = 20;
+constexpr int16_t kMenuCount = 6;
+
+void playGame();
+
+void resetPlayLoopRecords();

@@ -1,0 +1,169 @@
+// The title screen: the game's name and description in a frame of border tiles, the options of
+// the next maze (alphabet, layout, extras, glyph size), help on F10.
+#include "shell/title_screen.h"
+
+#include "devices/clock.h"
+#include "devices/keyboard.h"
+#include "devices/sound.h"
+#include "display/board_view.h"
+#include "display/text_output.h"
+#include "display/video_modes.h"
+#include "rules/board.h"
+#include "rules/rng.h"
+#include "shell/active_screen.h"
+#include "shell/help_pages.h"
+
+const char kTitleTagLine[] =
+    "            Free software: the DOS strategy game, on modern machines\n\n";
+
+const char kTitleDescription[] =
+    "        DODEVOZ is a strategy game, easy to learn and hard to master.\n"
+    "      Play takes place on a maze of letters scattered with balls and other\n"
+    "      objects. The players take turns to remove a letter, and the balls\n"
+    "      fall down the gaps it leaves. A ball that reaches the bottom adds a\n"
+    "      value to the mover's score: normally 1, but hitting NEGATORS,\n"
+    "      DOUBLERS and other objects on the way changes what it is worth.\n"
+    "      For a fuller description, with pictures of the objects, press ";
+
+const char kTitleBangMessage[] = "Free software: pass it on to your friends!";
+
+namespace {
+
+// Bit 1 of the tick count at the last border step; 99 (never a masked tick count) forces a step.
+int32_t borderPhase = 99;
+
+constexpr int16_t kTileCols = 26;
+constexpr int16_t kTileRows = 19;
+
+int16_t drawMod(int16_t n) { return static_cast<int16_t>(drawRandom() % n); }
+
+void drawTitlePage() {
+  beginScreen();
+  setLayout(1);
+  setCursor(28, 3);
+  setTextColour(15);
+  putString("+    D O D E V O Z    +\n\n");
+  setTextColour(14);
+  putString(kTitleTagLine);
+  setTextColour(2);
+  putString(kTitleDescription);
+  setTextColour(10);
+  putString("F10\n");
+  setTextColour(2);
+  putString(
+      "      key NOW or during play. You can select the range of alphabet to use\n"
+      "      NOW with the +/- keys, or select screen layouts with the F1 key.\n"
+      "        To make moves during play, simply select the letter you want to\n"
+      "      remove by typing LOWERCASE a..z, or move the mouse to the letter and\n"
+      "      click the left button.\n\n");
+  setTextColour(15);
+  putString("                        Hit SPACE to play, ESC to Exit.");
+  setTextColour(11);
+  playSweep();
+  drawOptionsLine();
+  drawTileBorder();
+  revealScreen();
+}
+
+}  // namespace
+
+void drawOptionsLine() {
+  setCursor(6, 22);
+  putStringNumber("Alphabet:", gameState.alphabetSize);
+  putStringNumber(" (+/-)  Layout:", gameState.layout);
+  putString(" (F1) ");
+  putString(gameState.extrasOn ? "Extras ON.  (F2) " : "Extras OFF. (F2) ");
+  putString(gameState.bigGlyphs ? "BIG chrs   (F3)  " : "Small chrs (F3)  ");
+}
+
+void drawTileBorder() {
+  for (int16_t col = 1; col <= kTileCols; ++col) {
+    drawCell(col, 1, drawMod(3));
+    drawCell(col, kTileRows, drawMod(3));
+  }
+  for (int16_t row = 1; row <= kTileRows; ++row) {
+    drawCell(1, row, drawMod(3));
+    drawCell(kTileCols, row, drawMod(3));
+  }
+  drawCell(1, 1, 3);
+  drawCell(1, kTileRows, 3);
+  drawCell(kTileCols, 1, 3);
+  drawCell(kTileCols, kTileRows, 3);
+}
+
+void borderStep() {
+  const int16_t col = static_cast<int16_t>(drawMod(24) + 2);
+  const int16_t row = static_cast<int16_t>(drawMod(17) + 2);
+  const int16_t tile = drawMod(3);
+  waitRetrace();
+  if (drawRandom() % 2 == 1) {
+    drawCell(col, 1, tile);
+    drawCell(col, kTileRows, tile);
+  } else {
+    drawCell(1, row, tile);
+    drawCell(kTileCols, row, tile);
+  }
+}
+
+void scatterTiles() {
+  for (int16_t col = 1; col <= kTileCols; ++col) {
+    for (int16_t row = 1; row <= kTileRows; ++row) drawCell(col, row, drawMod(4));
+  }
+}
+
+int16_t titleScreen() {
+  borderPhase = 99;
+  for (;;) {
+    drawTitlePage();
+    bool redraw = false;
+    while (!redraw) {
+      activeScreen = Screen::title;
+      const int32_t phase = readTicks() & 2;
+      if (phase != borderPhase) {
+        borderPhase = phase;
+        borderStep();
+      }
+      const int16_t k = pollKey();
+      switch (k) {
+        case 3:
+          return 3;
+        case '!':
+          setCursor(22, 4);
+          putString(kTitleBangMessage);
+          break;
+        case '+':
+          if (gameState.alphabetSize < 26) ++gameState.alphabetSize;
+          break;
+        case '-':
+          if (gameState.alphabetSize > 5) --gameState.alphabetSize;
+          break;
+        case 59:  // F1
+          gameState.layout = static_cast<int16_t>((gameState.layout + 1) & 15);
+          break;
+        case 60:  // F2
+          gameState.extrasOn = static_cast<int16_t>(1 - gameState.extrasOn);
+          break;
+        case 61:  // F3
+          gameState.bigGlyphs = static_cast<int16_t>(1 - gameState.bigGlyphs);
+          break;
+        case 68:  // F10: the help pages, then the whole screen afresh
+          showHelp();
+          redraw = true;
+          continue;
+        default:
+          break;
+      }
+      if (k != 0) drawOptionsLine();
+      if (k == 32 || k == 27) {
+        if (k == 27) {
+          scatterTiles();
+          delayTicks(10);
+        }
+        setLayout(static_cast<int16_t>(-gameState.bigGlyphs));
+        return k;
+      }
+    }
+  }
+}
+
+void resetTitleScreenRecords() { borderPhase = 99; }

@@ -41,7 +41,7 @@ class MouseTimetableHost : public pc::Host {
     now_ = until;
     while (next_ < steps_.size() && steps_[next_].at <= now_) {
       std::string markers;
-      for (int row = 1; row <= 7; ++row) markers += static_cast<char>(pc::textGridChar(1, row));
+      for (int row = 0; row < 7; ++row) markers += static_cast<char>(pc::textGridChar(1, row));
       markersBeforeStep.push_back(markers);
       const Step& s = steps_[next_++];
       pc::mouseSetState(s.x, s.y, s.buttons);
@@ -157,9 +157,9 @@ TEST(DrawMenu, StopsWithoutBottomLineOrFrameWhenItemsRunOut) {
   pc::setHost(nullptr);
   startEgaScreen();
   drawMenu(10, 3, "One[1]Two[2]Three");
-  EXPECT_EQ(textAt(4, 2), 'O');
-  EXPECT_EQ(textAt(4, 3), 'T');
-  EXPECT_EQ(textAt(4, 4), 'T');  // the third label is drawn, but has no "]"
+  EXPECT_EQ(textAt(3, 2), 'O');
+  EXPECT_EQ(textAt(3, 3), 'T');
+  EXPECT_EQ(textAt(3, 4), 'T');  // the third label is drawn, but has no "]"
   EXPECT_EQ(pc::pixelIndexAt(0, 30), 0);
   EXPECT_EQ(pc::pixelIndexAt(40, 0), 0);
 }

@@ -2,7 +2,7 @@
 // dispatch of every play command, mouse picks and the pop-up menu included.
 #include "shell/play_loop.h"
 
-#include "ai/computer_player.h"
+#include "ai/computer_move.h"
 #include "devices/keyboard.h"
 #include "devices/line_input.h"
 #include "devices/maze_file.h"

@@ -1,6 +1,8 @@
 // glyph-sheet: draws every glyph of the five glyph sets, each with its index, at 1:1 and enlarged
 // four times, then mock screens that put the pieces together (the small and big EGA boards, the
-// CGA board, frames of border tiles), into one PNG.
+// CGA board, frames of border tiles), into one PNG. Every picture goes the game's own way: the
+// glyphs are stored into the emulated adapter by drawGlyph and the board view, and the adapter's
+// picture comes back through the machine's frame renderer.
 //   glyph-sheet [--part NAME] [--zoom N] OUT.png
 // NAME picks one part: ega-small, ega-big, cga, ega-border, cga-border, or of the mock screens
 // board-small, board-big, board-cga, frame-ega, frame-cga, or all of these (boards). N is the
@@ -14,7 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "display/blit.h"
+#include "display/board_view.h"
 #include "display/glyph_sets.h"
+#include "display/video_modes.h"
+#include "pc/adapter.h"
+#include "pc/frame_clock.h"
+#include "pc/machine.h"
+#include "pc/render.h"
+#include "rules/board.h"
 #include "tiny_font.h"
 
 namespace {
@@ -37,11 +47,6 @@ constexpr uint32_t kSheetBackground = 0x202830;
 constexpr uint32_t kLabelColour = 0xC8D0D8;
 constexpr uint32_t kTitleColour = 0xFFFFFF;
 
-// The default palette of the EGA/VGA 16-colour modes.
-constexpr uint32_t kPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                   0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                   0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
 void drawTinyText(Image& img, int x, int y, const std::string& text, uint32_t colour, int scale = 1) {
   for (char ch : text) {
     for (const TinyGlyph& g : kTinyFont) {
@@ -56,46 +61,50 @@ void drawTinyText(Image& img, int x, int y, const std::string& text, uint32_t co
   }
 }
 
-// ---- Glyph pixels ----
+// ---- The emulated machine ----
 
-// A decoded glyph: palette indices, rows of `width` pixels.
-struct GlyphPicture {
-  int width = 0;
-  int height = 0;
-  int indices[64 * 64] = {};
-};
-
-bool isMono(const GlyphSet& set) {
-  return set.bytesPerGlyph == set.widthBytes * set.heightPx;
+// Puts the machine and the game records back to their start, with the adapter in the graphics
+// mode of `videoType` and the geometry and glyph set of `layoutKind` (1 text screen, 0 small
+// board, -1 big board).
+void startScreen(int16_t videoType, int16_t layoutKind) {
+  pc::resetMachine();
+  resetBoardRecords();
+  resetDisplayState();
+  gameState.videoType = videoType;
+  gameState.bigGlyphs = layoutKind == -1 ? 1 : 0;
+  pc::installAdapter(static_cast<pc::AdapterKind>(videoType));
+  setLayout(layoutKind);
+  enterGraphicsMode();
 }
 
-// Reads glyph k of a set in its byte format.
-GlyphPicture glyphPicture(const GlyphSet& set, int k) {
-  GlyphPicture pic;
-  pic.width = set.widthBytes * 8;
-  pic.height = set.heightPx;
-  const uint8_t* bytes = set.bytes + k * set.bytesPerGlyph;
-  const int planeBytes = set.widthBytes * set.heightPx;
-  for (int y = 0; y < pic.height; ++y) {
-    for (int x = 0; x < pic.width; ++x) {
-      const int byte = y * set.widthBytes + x / 8;
-      const int bit = 7 - x % 8;
-      int index = 0;
-      if (isMono(set)) {
-        index = ((bytes[byte] >> bit) & 1) ? 15 : 0;
-      } else {
-        for (int p = 0; p < 4; ++p) index |= ((bytes[p * planeBytes + byte] >> bit) & 1) << p;
-      }
-      pic.indices[y * pic.width + x] = index;
-    }
-  }
-  return pic;
+// The adapter's picture as the machine renders it.
+Image screenImage() {
+  static uint32_t frame[pc::kMaxFrameWidth * pc::kMaxFrameHeight];
+  const pc::FrameSize size = pc::renderFrame(frame);
+  Image img(size.width, size.height, 0);
+  for (int y = 0; y < size.height; ++y)
+    for (int x = 0; x < size.width; ++x) img.set(x, y, frame[y * size.width + x]);
+  return img;
 }
 
-void drawPicture(Image& img, int x, int y, const GlyphPicture& pic, int scale) {
+bool isMono(const GlyphSet& set) { return set.bytesPerGlyph == set.widthBytes * set.heightPx; }
+
+// Glyph k of a set, stored into video memory by drawGlyph at the top left of the screen and read
+// back from the rendered picture.
+Image glyphImage(const GlyphSet& set, int k) {
+  startScreen(isMono(set) ? CGA : EGA, 0);
+  drawGlyph(0, 0, set.widthBytes, set.heightPx, set.bytes + k * set.bytesPerGlyph);
+  const Image screen = screenImage();
+  Image img(set.widthBytes * 8, set.heightPx, 0);
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) img.set(x, y, screen.at(x, y));
+  return img;
+}
+
+void drawPicture(Image& img, int x, int y, const Image& pic, int scale) {
   for (int py = 0; py < pic.height; ++py)
     for (int px = 0; px < pic.width; ++px) {
-      const uint32_t rgb = kPalette[pic.indices[py * pic.width + px]];
+      const uint32_t rgb = pic.at(px, py);
       for (int sy = 0; sy < scale; ++sy)
         for (int sx = 0; sx < scale; ++sx) img.set(x + px * scale + sx, y + py * scale + sy, rgb);
     }
@@ -130,7 +139,7 @@ int drawSetSection(Image& img, int y, const GlyphSet& set, const char* title) {
     const int x = kMargin + col * (w + 10);
     const int top = y + row * (h + 10);
     drawTinyText(img, x, top, std::to_string(k), kLabelColour);
-    drawPicture(img, x, top + 7, glyphPicture(set, k), 1);
+    drawPicture(img, x, top + 7, glyphImage(set, k), 1);
   }
   y += ((set.glyphCount + kPerRow - 1) / kPerRow) * (h + 10) + 8;
   for (int k = 0; k < set.glyphCount; ++k) {
@@ -139,7 +148,7 @@ int drawSetSection(Image& img, int y, const GlyphSet& set, const char* title) {
     const int x = kMargin + col * (w * zoom + 8);
     const int top = y + row * (h * zoom + 12);
     drawTinyText(img, x, top, std::to_string(k), kLabelColour);
-    drawPicture(img, x, top + 7, glyphPicture(set, k), zoom);
+    drawPicture(img, x, top + 7, glyphImage(set, k), zoom);
   }
   y += ((set.glyphCount + kPerRow - 1) / kPerRow) * (h * zoom + 12) + kMargin;
   return y;
@@ -156,11 +165,6 @@ struct MockRandom {
   }
 };
 
-constexpr int16_t kEmpty = 0, kVoid = 27, kBall = 29, kNegator = 30, kBonus = 31, kDoubler = 32,
-                  kSlopeTL = 33, kSlopeTR = 34, kSlopeBL = 35, kSlopeBR = 36, kBlock = 37,
-                  kWall = 38, kCursor = 39, kRegenerator = 40, kCross = 41, kStar = 42,
-                  kGelignite = 43;
-
 struct MockBoard {
   int cols, rows;
   int16_t cells[40 * 25];
@@ -168,31 +172,31 @@ struct MockBoard {
 };
 
 void stampDiamond(MockBoard& b, int x, int y) {
-  b.at(x, y) = kSlopeTL;
-  b.at(x + 1, y) = kSlopeTR;
-  b.at(x, y + 1) = kSlopeBL;
-  b.at(x + 1, y + 1) = kSlopeBR;
+  b.at(x, y) = SLOPE_TL;
+  b.at(x + 1, y) = SLOPE_TR;
+  b.at(x, y + 1) = SLOPE_BL;
+  b.at(x + 1, y + 1) = SLOPE_BR;
 }
 
 void stampOctagon(MockBoard& b, int x, int y) {
-  b.at(x + 1, y) = kSlopeTL;
-  b.at(x + 2, y) = kSlopeTR;
-  b.at(x, y + 1) = kSlopeTL;
-  b.at(x + 1, y + 1) = kBlock;
-  b.at(x + 2, y + 1) = kBlock;
-  b.at(x + 3, y + 1) = kSlopeTR;
-  b.at(x, y + 2) = kSlopeBL;
-  b.at(x + 1, y + 2) = kBlock;
-  b.at(x + 2, y + 2) = kBlock;
-  b.at(x + 3, y + 2) = kSlopeBR;
-  b.at(x + 1, y + 3) = kSlopeBL;
-  b.at(x + 2, y + 3) = kSlopeBR;
+  b.at(x + 1, y) = SLOPE_TL;
+  b.at(x + 2, y) = SLOPE_TR;
+  b.at(x, y + 1) = SLOPE_TL;
+  b.at(x + 1, y + 1) = BLOCK;
+  b.at(x + 2, y + 1) = BLOCK;
+  b.at(x + 3, y + 1) = SLOPE_TR;
+  b.at(x, y + 2) = SLOPE_BL;
+  b.at(x + 1, y + 2) = BLOCK;
+  b.at(x + 2, y + 2) = BLOCK;
+  b.at(x + 3, y + 2) = SLOPE_BR;
+  b.at(x + 1, y + 3) = SLOPE_BL;
+  b.at(x + 2, y + 3) = SLOPE_BR;
 }
 
 void stampShelf(MockBoard& b, int x, int y) {
-  b.at(x, y) = kGelignite;
-  b.at(x + 1, y) = kGelignite;
-  for (int c = x - 1; c <= x + 2; ++c) b.at(c, y + 1) = kWall;
+  b.at(x, y) = GELIGNITE;
+  b.at(x + 1, y) = GELIGNITE;
+  for (int c = x - 1; c <= x + 2; ++c) b.at(c, y + 1) = WALL;
 }
 
 void putScore(MockBoard& b, int lastCol, int row, int value) {
@@ -209,16 +213,16 @@ MockBoard mockBoard(bool big) {
   b.rows = big ? 16 : 25;
   const int firstCol = big ? 3 : 5, lastCol = big ? 24 : 36, lastRow = big ? 15 : 24;
   MockRandom rnd{big ? 7u : 3u};
-  const int16_t extras[] = {kNegator, kNegator, kBonus, kBonus, kDoubler, kDoubler, kRegenerator, kGelignite};
+  const int16_t extras[] = {NEGATOR, NEGATOR, BONUS, BONUS, DOUBLER, DOUBLER, REGENERATOR, GELIGNITE};
   for (int row = 1; row <= b.rows; ++row)
     for (int col = 1; col <= b.cols; ++col) {
-      int16_t code = kVoid;
-      if (row == b.rows) code = kWall;
-      else if (row == lastRow) code = kEmpty;
-      else if (row == lastRow - 1 && (col < firstCol || col > lastCol)) code = kWall;
-      else if (col < firstCol || col > lastCol) code = kVoid;
-      else if (col == firstCol || col == lastCol) code = kWall;
-      else if (row <= 2) code = kBall;
+      int16_t code = VOID;
+      if (row == b.rows) code = WALL;
+      else if (row == lastRow) code = EMPTY;
+      else if (row == lastRow - 1 && (col < firstCol || col > lastCol)) code = WALL;
+      else if (col < firstCol || col > lastCol) code = VOID;
+      else if (col == firstCol || col == lastCol) code = WALL;
+      else if (row <= 2) code = BALL;
       else code = rnd.next(100) < (big ? 7 : 4) ? extras[rnd.next(8)] : int16_t(1 + rnd.next(26));
       b.at(col, row) = code;
     }
@@ -227,16 +231,16 @@ MockBoard mockBoard(bool big) {
     for (int x : {6, 20}) stampDiamond(b, x, 8);
     for (int x : {7, 17}) stampOctagon(b, x, 3);
     stampShelf(b, 13, 13);
-    b.at(9, 14) = kRegenerator;
-    b.at(19, 14) = kRegenerator;
+    b.at(9, 14) = REGENERATOR;
+    b.at(19, 14) = REGENERATOR;
     // A letter taken out of the top rows, and its balls falling.
     for (int col = 4; col <= 23; ++col)
-      if (b.at(col, 5) >= 1 && b.at(col, 5) <= 26) b.at(col, 5) = kEmpty;
-    b.at(12, 5) = kBall;
-    b.at(5, 2) = kEmpty;
-    b.at(14, 6) = kCursor;
-    b.at(20, 6) = kStar;
-    b.at(21, 6) = kCross;
+      if (b.at(col, 5) >= 1 && b.at(col, 5) <= 26) b.at(col, 5) = EMPTY;
+    b.at(12, 5) = BALL;
+    b.at(5, 2) = EMPTY;
+    b.at(14, 6) = CURSOR;
+    b.at(20, 6) = STAR;
+    b.at(21, 6) = CROSS;
   } else {
     for (int x = firstCol; x < lastCol; x += 6) stampDiamond(b, x, 17);
     for (int x = firstCol + 3; x < lastCol; x += 6) stampDiamond(b, x, 14);
@@ -247,19 +251,19 @@ MockBoard mockBoard(bool big) {
     stampShelf(b, 15, 10);
     stampShelf(b, 25, 10);
     for (int col = 6; col <= 35; ++col)
-      if (b.at(col, 4) >= 1 && b.at(col, 4) <= 26) b.at(col, 4) = kEmpty;
-    b.at(9, 4) = kBall;
-    b.at(22, 4) = kBall;
-    b.at(9, 2) = kEmpty;
-    b.at(22, 2) = kEmpty;
-    b.at(12, 12) = kCursor;
-    b.at(26, 5) = kStar;
-    b.at(27, 5) = kCross;
+      if (b.at(col, 4) >= 1 && b.at(col, 4) <= 26) b.at(col, 4) = EMPTY;
+    b.at(9, 4) = BALL;
+    b.at(22, 4) = BALL;
+    b.at(9, 2) = EMPTY;
+    b.at(22, 2) = EMPTY;
+    b.at(12, 12) = CURSOR;
+    b.at(26, 5) = STAR;
+    b.at(27, 5) = CROSS;
     // The banner's box of walls with text inside, as at the end of a game.
     const char* text = "GAME OVER, HIT SPACE.";
     for (int i = 0; text[i]; ++i) {
       const char ch = text[i];
-      b.at(10 + i, 20) = ch == ' ' ? kEmpty : int16_t(ch & 63);
+      b.at(10 + i, 20) = ch == ' ' ? EMPTY : int16_t(ch & 63);
     }
   }
   putScore(b, 3, lastRow, 100);
@@ -267,20 +271,23 @@ MockBoard mockBoard(bool big) {
   return b;
 }
 
-void drawBoard(Image& img, int x, int y, MockBoard& b, const GlyphSet& set) {
-  const int w = set.widthBytes * 8, h = set.heightPx;
+// The mock maze put into the game's Board and drawn by the board view, as the game redraws its
+// screen.
+void drawBoard(MockBoard& b) {
+  for (int i = 0; i < kBoardCells; ++i) board[i] = VOID;
   for (int row = 1; row <= b.rows; ++row)
-    for (int col = 1; col <= b.cols; ++col)
-      drawPicture(img, x + (col - 1) * w, y + (row - 1) * h, glyphPicture(set, b.at(col, row)), 1);
+    for (int col = 1; col <= b.cols; ++col) board[row * kRowStride + col] = b.at(col, row);
+  gameState.scoreLeft = 100;
+  gameState.scoreRight = 97;
+  redrawBoard();
 }
 
 // The frame of a text screen: random tiles 0..2 along the edges, tile 3 at the corners, and a
-// patch of random tiles of every kind inside.
-void drawTileFrame(Image& img, int x, int y, const GlyphSet& tiles, int cols, int rows) {
+// patch of random tiles of every kind inside, drawn on the text-screen grid of tile cells.
+void drawTileFrame(int16_t cols, int16_t rows) {
   MockRandom rnd{11};
-  const int w = tiles.widthBytes * 8, h = tiles.heightPx;
-  for (int row = 1; row <= rows; ++row)
-    for (int col = 1; col <= cols; ++col) {
+  for (int16_t row = 1; row <= rows; ++row)
+    for (int16_t col = 1; col <= cols; ++col) {
       const bool edge = row == 1 || row == rows || col == 1 || col == cols;
       const bool corner = (row == 1 || row == rows) && (col == 1 || col == cols);
       const bool patch = row >= 3 && row <= rows - 2 && col >= cols / 2 && col <= cols - 2;
@@ -288,7 +295,7 @@ void drawTileFrame(Image& img, int x, int y, const GlyphSet& tiles, int cols, in
       if (corner) tile = 3;
       else if (edge) tile = rnd.next(3);
       else if (patch) tile = rnd.next(4);
-      if (tile >= 0) drawPicture(img, x + (col - 1) * w, y + (row - 1) * h, glyphPicture(tiles, tile), 1);
+      if (tile >= 0) drawCell(col, row, int16_t(tile));
     }
 }
 
@@ -314,16 +321,16 @@ Image mockPart(const Image& screen, const char* title) {
 }
 
 Image boardScreen(bool big, bool cga) {
-  Image screen(640, cga ? 200 : 350, 0x000000);
+  startScreen(cga ? CGA : EGA, big ? -1 : 0);
   MockBoard b = mockBoard(big);
-  drawBoard(screen, 0, 0, b, cga ? cgaGlyphs : big ? egaBigGlyphs : egaSmallGlyphs);
-  return screen;
+  drawBoard(b);
+  return screenImage();
 }
 
 Image frameScreen(bool cga) {
-  Image screen(640, cga ? 200 : 350, 0x000000);
-  drawTileFrame(screen, 8, cga ? 5 : 4, cga ? cgaBorderTiles : egaBorderTiles, 26, 19);
-  return screen;
+  startScreen(cga ? CGA : EGA, 1);
+  drawTileFrame(26, 19);
+  return screenImage();
 }
 
 Image setPart(const GlyphSet& set, const char* title) {

@@ -1,0 +1,57 @@
+// The headless host: no window, no sound device, and a virtual clock that moves only when the
+// game waits, so a run is as fast as the CPU allows and exactly repeatable. Input comes from a
+// script (script.h) whose steps fall due in machine time; the run can end with a screenshot, a
+// state file and a recording of the speaker.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "host/headless/script.h"
+#include "host/options.h"
+#include "host/run_program.h"
+#include "pc/machine.h"
+
+namespace host {
+
+struct SpeakerChange {
+  pc::Nanos t;
+  pc::SpeakerState state;
+};
+
+class HeadlessHost : public pc::Host {
+ public:
+  // `maxFrames` 0: no limit.
+  HeadlessHost(std::vector<ScriptStep> steps, uint64_t maxFrames, bool recordSpeaker);
+
+  pc::Nanos now() override { return now_; }
+  // Runs, in order, the script steps that fall due up to `until`, then sets the clock to it.
+  void waitUntil(pc::Nanos until) override;
+  // Ends the run (status 0) once every step has run and the last wait has passed.
+  void keyboardEmpty() override;
+  // Ends the run (status 3) when the frame limit is passed.
+  void frameStarted(uint64_t frameNumber) override;
+  void speakerChanged(pc::Nanos t, const pc::SpeakerState& state) override;
+
+  bool scriptFinished() const;
+  const std::vector<SpeakerChange>& speakerChanges() const { return speakerChanges_; }
+
+ private:
+  void runStep(const ScriptStep& step);
+
+  std::vector<ScriptStep> steps_;
+  size_t nextStep_ = 0;
+  pc::Nanos nextStepDue_ = 0;  // machine time at which steps_[nextStep_] runs
+  pc::Nanos now_ = 0;
+  uint64_t maxFrames_;
+  bool recordSpeaker_;
+  std::vector<SpeakerChange> speakerChanges_;
+};
+
+// The whole headless run: reads and checks the script and the output paths (status 2 and a
+// message on standard error if either is bad), powers the machine on with the host installed,
+// runs `program` until it returns or the host ends it, writes the --screenshot, --state and
+// --audio files, and returns the exit status: 0 done, 1 an output could not be written,
+// 2 bad script or output path, 3 the frame limit was reached.
+int runHeadless(const Options& options, Program program);
+
+}  // namespace host

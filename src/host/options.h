@@ -22,6 +22,8 @@ struct Options {
   bool mute = false;           // --mute
   bool help = false;           // --help
   bool version = false;        // --version
+
+  bool operator==(const Options&) const = default;
 };
 
 // Parses argv. On a bad option returns false and puts a one-line message in `error`.

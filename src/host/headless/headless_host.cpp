@@ -89,8 +89,8 @@ void HeadlessHost::keyboardEmpty() {
 }
 
 void HeadlessHost::frameStarted(uint64_t frameNumber) {
-  // Frame N + 1 beginning means N whole frames have been shown.
-  if (maxFrames_ != 0 && frameNumber > maxFrames_) {
+  // Frame 0 begins at power-on, so when frame N begins N whole frames have been shown.
+  if (maxFrames_ != 0 && frameNumber >= maxFrames_) {
     reportError("stopped after " + std::to_string(maxFrames_) +
                 " display frames (--max-frames); the game was still running");
     throw pc::MachineStop{kStatusFrameLimit};

@@ -1,0 +1,144 @@
+#include "host_test_support.h"
+
+#include <png.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "host/headless/headless_host.h"
+
+namespace hosttest {
+
+ScratchFolder::ScratchFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "dodevoz-host-XXXXXX").string();
+  char* made = ::mkdtemp(pattern.data());
+  if (!made) ADD_FAILURE() << "cannot make a scratch folder";
+  folder_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ec;
+  std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ec);
+  std::filesystem::remove_all(folder_, ec);
+}
+
+std::string ScratchFolder::write(const std::string& name, const std::string& text) const {
+  std::string p = path(name);
+  std::ofstream(p, std::ios::binary) << text;
+  return p;
+}
+
+int runHeadless(host::Options options, void (*program)(), std::string* errors) {
+  options.headless = true;
+  testing::internal::CaptureStderr();
+  int status = host::runHeadless(options, program);
+  std::string captured = testing::internal::GetCapturedStderr();
+  if (errors) *errors = captured;
+  return status;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool readPng(const std::string& path, Picture& picture) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    ADD_FAILURE() << path << ": " << image.message;
+    return false;
+  }
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
+    ADD_FAILURE() << path << ": " << image.message;
+    return false;
+  }
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height);
+  for (size_t i = 0; i < picture.rgb.size(); ++i)
+    picture.rgb[i] = uint32_t(bytes[3 * i]) << 16 | uint32_t(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
+  return true;
+}
+
+namespace {
+uint32_t le(const std::string& s, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(s[at + i]);
+  return v;
+}
+}  // namespace
+
+bool readWav(const std::string& path, Sound& sound) {
+  std::string s = readFile(path);
+  if (s.size() < 44 || s.compare(0, 4, "RIFF") != 0 || s.compare(8, 4, "WAVE") != 0 ||
+      s.compare(12, 4, "fmt ") != 0 || s.compare(36, 4, "data") != 0) {
+    ADD_FAILURE() << path << " is not a plain WAV file";
+    return false;
+  }
+  EXPECT_EQ(le(s, 4, 4), s.size() - 8) << "RIFF size";
+  EXPECT_EQ(le(s, 20, 2), 1u) << "PCM";
+  sound.channels = static_cast<int>(le(s, 22, 2));
+  sound.sampleRate = static_cast<int>(le(s, 24, 4));
+  sound.bits = static_cast<int>(le(s, 34, 2));
+  uint32_t dataBytes = le(s, 40, 4);
+  EXPECT_EQ(dataBytes, s.size() - 44) << "data size";
+  sound.samples.resize(dataBytes / 2);
+  for (size_t i = 0; i < sound.samples.size(); ++i)
+    sound.samples[i] = static_cast<int16_t>(le(s, 44 + 2 * i, 2));
+  return true;
+}
+
+std::string jsonField(const std::string& json, const std::string& name) {
+  const std::string key = "\"" + name + "\":";
+  size_t at = json.find(key);
+  if (at == std::string::npos) return "";
+  size_t start = at + key.size();
+  while (start < json.size() && json[start] == ' ') ++start;
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = start; i < json.size(); ++i) {
+    char c = json[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') inString = true;
+    else if (c == '[' || c == '{') ++depth;
+    else if (c == ']' || c == '}') {
+      if (depth == 0) return json.substr(start, i - start);
+      --depth;
+    } else if (c == ',' && depth == 0) {
+      return json.substr(start, i - start);
+    }
+  }
+  return json.substr(start);
+}
+
+std::vector<std::string> jsonStrings(const std::string& arrayText) {
+  std::vector<std::string> out;
+  std::string current;
+  bool inString = false;
+  for (size_t i = 0; i < arrayText.size(); ++i) {
+    char c = arrayText[i];
+    if (!inString) {
+      if (c == '"') inString = true, current.clear();
+      continue;
+    }
+    if (c == '\\' && i + 1 < arrayText.size()) current += arrayText[++i];
+    else if (c == '"') inString = false, out.push_back(current);
+    else current += c;
+  }
+  return out;
+}
+
+}  // namespace hosttest

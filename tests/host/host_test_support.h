@@ -1,0 +1,56 @@
+// Shared pieces of the host tests: a scratch folder, running the headless host in this process on
+// a small program of the test's own, and reading back the files a run writes.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/options.h"
+
+namespace hosttest {
+
+// A fresh empty folder, removed with everything in it at the end of the test.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  std::string path(const std::string& name) const { return (folder_ / name).string(); }
+  const std::filesystem::path& folder() const { return folder_; }
+  // Writes a text file into the folder and returns its path.
+  std::string write(const std::string& name, const std::string& text) const;
+
+ private:
+  std::filesystem::path folder_;
+};
+
+// Runs `program` on the headless host with these options (headless is set), capturing standard
+// error into `errors`. Returns the exit status.
+int runHeadless(host::Options options, void (*program)(), std::string* errors = nullptr);
+
+std::string readFile(const std::string& path);
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgb;  // 0x00RRGGBB
+  uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
+};
+// Reads a PNG; false (and a test failure) if it is not one.
+bool readPng(const std::string& path, Picture& picture);
+
+struct Sound {
+  int sampleRate = 0, channels = 0, bits = 0;
+  std::vector<int16_t> samples;
+};
+// Reads a 16-bit PCM WAV as this project writes it (the header fields are checked by the caller).
+bool readWav(const std::string& path, Sound& sound);
+
+// The value of a top-level field of a JSON object as its source text (a number, a string with its
+// quotes, an array), or "" when it is missing. Enough for the flat state file.
+std::string jsonField(const std::string& json, const std::string& name);
+// The strings of a JSON array of strings, decoded (only \" and \\ escapes are expected).
+std::vector<std::string> jsonStrings(const std::string& arrayText);
+
+}  // namespace hosttest

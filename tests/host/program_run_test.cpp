@@ -1,0 +1,114 @@
+// The dodevoz program itself, run as a player or a test script runs it: the command line, the
+// exit statuses and the files of a headless run.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host_test_support.h"
+
+namespace {
+
+using hosttest::ScratchFolder;
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs the program with `args` in `folder`, collecting its standard output and error.
+Result runDodevoz(const std::vector<std::string>& args, const ScratchFolder& folder) {
+  const std::string outPath = folder.path("stdout.txt"), errPath = folder.path("stderr.txt");
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0 || ::chdir(folder.folder().c_str()) != 0) ::_exit(126);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    std::vector<char*> argv;
+    std::string binary = DODEVOZ_BINARY;
+    argv.push_back(binary.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(binary.c_str(), argv.data());
+    ::_exit(127);
+  }
+  Result r;
+  int wstatus = 0;
+  if (pid > 0 && ::waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus))
+    r.status = WEXITSTATUS(wstatus);
+  r.out = hosttest::readFile(outPath);
+  r.err = hosttest::readFile(errPath);
+  return r;
+}
+
+TEST(Program, HelpAndVersion) {
+  ScratchFolder dir;
+  Result help = runDodevoz({"--help"}, dir);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--headless"), std::string::npos) << help.out;
+  EXPECT_EQ(help.err, "");
+  Result version = runDodevoz({"--version"}, dir);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("dodevoz ", 0), 0u) << version.out;
+}
+
+TEST(Program, ExitStatuses) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string script;  // written to script.txt when not empty
+    int status;
+    std::string message;  // part of standard error; "" for none
+  };
+  const std::vector<Case> cases = {
+      {"bad option", {"--headless", "--frobnicate"}, "", 2, "unknown option --frobnicate"},
+      {"bad script line", {"--headless", "--script", "script.txt"}, "wait 1\nkey NOPE\n", 2,
+       "script.txt: line 2: unknown key \"NOPE\""},
+      {"missing script", {"--headless", "--script", "absent.txt"}, "", 2,
+       "cannot read script absent.txt"},
+      {"unwritable output", {"--headless", "--state", "gone/state.json"}, "", 2,
+       "folder gone does not exist"},
+      {"missing maze folder", {"--headless", "--maze-dir", "nowhere"}, "", 2,
+       "--maze-dir nowhere is not a folder"},
+      {"end of script", {"--headless", "--script", "script.txt"}, "wait 3\n", 0, ""},
+      {"frame limit", {"--headless", "--script", "script.txt", "--max-frames", "10"},
+       "wait 1000\n", 3, "stopped after 10 display frames"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder dir;
+    if (!c.script.empty()) dir.write("script.txt", c.script);
+    Result r = runDodevoz(c.args, dir);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (c.message.empty()) EXPECT_EQ(r.err, "");
+    else EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST(Program, HeadlessRunWritesItsFiles) {
+  ScratchFolder dir;
+  dir.write("script.txt", "wait 5\nkey SPACE\nwait 5\n");
+  Result r = runDodevoz({"--headless", "--script", "script.txt", "--screenshot", "end.png",
+                         "--state", "end.json", "--audio", "end.wav", "--start-ticks=500"},
+                        dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  hosttest::Picture p;
+  ASSERT_TRUE(hosttest::readPng(dir.path("end.png"), p));
+  EXPECT_EQ(p.width, 640);
+  const std::string json = hosttest::readFile(dir.path("end.json"));
+  EXPECT_FALSE(hosttest::jsonField(json, "videoMode").empty()) << json;
+  EXPECT_GE(std::stoll(hosttest::jsonField(json, "ticks")), 500);
+  hosttest::Sound s;
+  ASSERT_TRUE(hosttest::readWav(dir.path("end.wav"), s));
+  EXPECT_EQ(s.sampleRate, 48000);
+  EXPECT_GT(s.samples.size(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// The headless input script: what every step puts into the run, and the errors of bad lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/headless/script.h"
+#include "pc/keyboard.h"
+
+namespace {
+
+using host::ScriptStep;
+using Kind = ScriptStep::Kind;
+
+ScriptStep character(uint32_t code, int line = 1) { return {Kind::Character, line, code, 0, 0, {}}; }
+ScriptStep extended(uint32_t scan, int line = 1) { return {Kind::Extended, line, scan, 0, 0, {}}; }
+
+std::string describe(const std::vector<ScriptStep>& steps) {
+  std::string s;
+  for (const ScriptStep& st : steps)
+    s += "{" + std::to_string(static_cast<int>(st.kind)) + " line " + std::to_string(st.line) +
+         " value " + std::to_string(st.value) + " " + std::to_string(st.x) + "," +
+         std::to_string(st.y) + " '" + st.file + "'} ";
+  return s;
+}
+
+struct GoodCase {
+  std::string text;
+  std::vector<ScriptStep> steps;
+};
+
+TEST(Script, EveryStepAndKeyName) {
+  const std::vector<GoodCase> cases = {
+      {"key SPACE", {character(32)}},
+      {"key ENTER", {character(13)}},
+      {"key ESC", {character(27)}},
+      {"key BACKSPACE", {character(8)}},
+      {"key TAB", {character(9)}},
+      {"key CTRL-C", {character(3)}},
+      {"key CTRL-F", {character(6)}},
+      {"key F1", {extended(59)}},
+      {"key F7", {extended(65)}},
+      {"key F10", {extended(68)}},
+      {"key UP", {extended(72)}},
+      {"key DOWN", {extended(80)}},
+      {"key LEFT", {extended(75)}},
+      {"key RIGHT", {extended(77)}},
+      {"key HOME", {extended(71)}},
+      {"key END", {extended(79)}},
+      {"key PGUP", {extended(73)}},
+      {"key PGDN", {extended(81)}},
+      {"key PRTSC", {{Kind::PrintScreen, 1, 0, 0, 0, {}}}},
+      {"key enter", {character(13)}},  // names in either case
+      {"KEY f2", {extended(60)}},
+      {"key a", {character('a')}},  // a single character as it stands
+      {"key A", {character('A')}},
+      {"key ;", {character(';')}},
+      {"key #", {character('#')}},
+      {"key x   # a comment after the key", {character('x')}},
+      {"key \xC3\xA9", {character(0x82)}},  // é in code page 437
+      {"keys ab", {character('a'), character('b')}},
+      {"keys  two words # typed", [] {
+         std::vector<ScriptStep> v;
+         for (char c : std::string(" two words # typed")) v.push_back(character(uint8_t(c)));
+         return v;
+       }()},
+      {"keys \xC3\xBC!", {character(0x81), character('!')}},  // ü
+      {"code 0", {character(0)}},
+      {"code 255", {character(255)}},
+      {"code 65 # raw", {character(65)}},
+      {"wait 0", {{Kind::Wait, 1, 0, 0, 0, {}}}},
+      {"wait 70", {{Kind::Wait, 1, 70, 0, 0, {}}}},
+      {"wait 4294967295", {{Kind::Wait, 1, 4294967295u, 0, 0, {}}}},
+      {"mouse 0 0 none", {{Kind::Mouse, 1, 0, 0, 0, {}}}},
+      {"mouse 639 349 left", {{Kind::Mouse, 1, 1, 639, 349, {}}}},
+      {"mouse 10 20 right", {{Kind::Mouse, 1, 2, 10, 20, {}}}},
+      {"mouse 10 20 BOTH", {{Kind::Mouse, 1, 3, 10, 20, {}}}},
+      {"shot out/title.png", {{Kind::Shot, 1, 0, 0, 0, "out/title.png"}}},
+      {"state s.json  # after the move", {{Kind::State, 1, 0, 0, 0, "s.json"}}},
+      {"", {}},
+      {"   \t ", {}},
+      {"# only a comment", {}},
+      {"  # indented comment", {}},
+      {"\tkey ESC", {character(27)}},
+      {"key F1\r\nwait 2\r\n", {extended(59, 1), {Kind::Wait, 2, 2, 0, 0, {}}}},
+      {"# header\n\nkeys hi\n\nkey ENTER\n",
+       {character('h', 3), character('i', 3), character(13, 5)}},
+  };
+  for (const GoodCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(host::parseScript(c.text, steps, error)) << error;
+    EXPECT_EQ(steps, c.steps) << describe(steps);
+  }
+}
+
+struct BadCase {
+  std::string text;
+  std::string error;  // the whole message starts with this
+};
+
+TEST(Script, BadLinesNameTheirLine) {
+  const std::vector<BadCase> cases = {
+      {"jump 3", "line 1: unknown step \"jump\""},
+      {"key", "line 1: key needs a key name"},
+      {"key F11", "line 1: unknown key \"F11\""},
+      {"key ab", "line 1: unknown key \"ab\""},
+      {"key a b", "line 1: key takes one key"},
+      {"key \x01", "line 1: unknown key"},
+      {"keys", "line 1: keys needs the text"},
+      {"keys ", "line 1: keys needs the text"},
+      {"keys \xE2\x82\xAC", "line 1: character U+20AC cannot be typed"},  // no € in the code page
+      {"keys \xC3", "line 1: the text is not valid UTF-8"},
+      {"code", "line 1: too few words"},
+      {"code 256", "line 1: the key code must be a whole number from 0 to 255"},
+      {"code -1", "line 1: the key code must be"},
+      {"code 1 2", "line 1: too many words"},
+      {"wait", "line 1: too few words"},
+      {"wait 1.5", "line 1: the number of frames must be a whole number"},
+      {"wait 4294967296", "line 1: the number of frames must be"},
+      {"mouse 1 2", "line 1: too few words: write mouse X Y"},
+      {"mouse 640 0 none", "line 1: X must be a whole number from 0 to 639"},
+      {"mouse 0 350 none", "line 1: Y must be a whole number from 0 to 349"},
+      {"mouse 0 0 middle", "line 1: unknown buttons \"middle\""},
+      {"shot", "line 1: too few words: write shot FILE.png"},
+      {"shot a b.png", "line 1: too many words"},
+      {"state", "line 1: too few words: write state FILE.json"},
+      {"key ENTER\n\n# fine so far\nwait x\nkey ESC", "line 4: "},
+      {"key ESC\r\nbad\r\n", "line 2: unknown step \"bad\""},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<ScriptStep> steps;
+    std::string error;
+    EXPECT_FALSE(host::parseScript(c.text, steps, error));
+    EXPECT_EQ(error.substr(0, c.error.size()), c.error) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+    EXPECT_TRUE(steps.empty());
+  }
+}
+
+TEST(Script, LoadingNamesTheFile) {
+  std::vector<ScriptStep> steps;
+  std::string error;
+  EXPECT_FALSE(host::loadScript("no-such-script.txt", steps, error));
+  EXPECT_EQ(error.rfind("cannot read script no-such-script.txt: ", 0), 0u) << error;
+  EXPECT_FALSE(host::loadScript(".", steps, error));
+  EXPECT_NE(error.find("it is a folder"), std::string::npos) << error;
+}
+
+}  // namespace

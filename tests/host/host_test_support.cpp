@@ -101,42 +101,42 @@ std::string jsonField(const std::string& json, const std::string& name) {
   const std::string key = "\"" + name + "\":";
   size_t at = json.find(key);
   if (at == std::string::npos) return "";
-  size_t start = at + key.size();
-  while (start < json.size() && json[start] == ' ') ++start;
+  // Copies the value up to the comma or bracket that ends it, leaving out blanks between tokens.
+  std::string value;
   int depth = 0;
   bool inString = false;
-  for (size_t i = start; i < json.size(); ++i) {
-    char c = json[i];
+  for (size_t i = at + key.size(); i < json.size(); ++i) {
+    const char c = json[i];
     if (inString) {
-      if (c == '\\') ++i;
+      value.push_back(c);
+      if (c == '\\' && i + 1 < json.size()) value.push_back(json[++i]);
       else if (c == '"') inString = false;
       continue;
     }
+    if ((c == ',' || c == ']' || c == '}') && depth == 0) break;
+    if (c == '[' || c == '{') ++depth;
+    if (c == ']' || c == '}') --depth;
     if (c == '"') inString = true;
-    else if (c == '[' || c == '{') ++depth;
-    else if (c == ']' || c == '}') {
-      if (depth == 0) return json.substr(start, i - start);
-      --depth;
-    } else if (c == ',' && depth == 0) {
-      return json.substr(start, i - start);
-    }
+    if (c != ' ' && c != '\n' && c != '\t' && c != '\r') value.push_back(c);
   }
-  return json.substr(start);
+  return value;
 }
 
 std::vector<std::string> jsonStrings(const std::string& arrayText) {
   std::vector<std::string> out;
-  std::string current;
   bool inString = false;
   for (size_t i = 0; i < arrayText.size(); ++i) {
-    char c = arrayText[i];
+    const char c = arrayText[i];
     if (!inString) {
-      if (c == '"') inString = true, current.clear();
+      if (c == '"') {
+        inString = true;
+        out.emplace_back();
+      }
       continue;
     }
-    if (c == '\\' && i + 1 < arrayText.size()) current += arrayText[++i];
-    else if (c == '"') inString = false, out.push_back(current);
-    else current += c;
+    if (c == '\\' && i + 1 < arrayText.size()) out.back().push_back(arrayText[++i]);
+    else if (c == '"') inString = false;
+    else out.back().push_back(c);
   }
   return out;
 }

@@ -72,16 +72,19 @@ bool checkOutputs(const Options& options, const std::vector<ScriptStep>& steps,
 HeadlessHost::HeadlessHost(std::vector<ScriptStep> steps, uint64_t maxFrames, bool recordSpeaker)
     : steps_(std::move(steps)), maxFrames_(maxFrames), recordSpeaker_(recordSpeaker) {}
 
+void HeadlessHost::runDueSteps(uint64_t framesBegun) {
+  while (nextStep_ < steps_.size() && framesBegun >= nextStepFrame_) runStep(steps_[nextStep_++]);
+}
+
 void HeadlessHost::waitUntil(pc::Nanos until) {
-  while (nextStep_ < steps_.size() && nextStepDue_ <= until) {
-    if (nextStepDue_ > now_) now_ = nextStepDue_;
-    runStep(steps_[nextStep_++]);
-  }
+  // Steps due now (those before the first wait, those after a "wait 0") run as soon as the
+  // machine waits; the others at the frame start they wait for.
+  runDueSteps(pc::framesBegun());
   if (until > now_) now_ = until;
 }
 
 bool HeadlessHost::scriptFinished() const {
-  return nextStep_ == steps_.size() && now_ >= nextStepDue_;
+  return nextStep_ == steps_.size() && pc::framesBegun() >= nextStepFrame_;
 }
 
 void HeadlessHost::keyboardEmpty() {
@@ -89,6 +92,9 @@ void HeadlessHost::keyboardEmpty() {
 }
 
 void HeadlessHost::frameStarted(uint64_t frameNumber) {
+  // At the frame start, before the game goes on: a shot shows the picture of the frame just
+  // ended, and a state file counts the frame.
+  runDueSteps(frameNumber);
   // Frame 0 begins at power-on, so when frame N begins N whole frames have been shown.
   if (maxFrames_ != 0 && frameNumber >= maxFrames_) {
     reportError("stopped after " + std::to_string(maxFrames_) +
@@ -112,7 +118,7 @@ void HeadlessHost::runStep(const ScriptStep& step) {
       pc::keyboardPushExtended(static_cast<uint8_t>(step.value));
       return;
     case Kind::Wait:
-      nextStepDue_ = now_ + step.value * pc::framePeriod();
+      nextStepFrame_ = pc::framesBegun() + step.value;
       return;
     case Kind::Mouse:
       pc::mouseSetState(step.x, step.y, static_cast<uint16_t>(step.value));

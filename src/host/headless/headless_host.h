@@ -24,11 +24,11 @@ class HeadlessHost : public pc::Host {
   HeadlessHost(std::vector<ScriptStep> steps, uint64_t maxFrames, bool recordSpeaker);
 
   pc::Nanos now() override { return now_; }
-  // Runs, in order, the script steps that fall due up to `until`, then sets the clock to it.
+  // Runs the script steps that are due, then sets the clock to `until`.
   void waitUntil(pc::Nanos until) override;
   // Ends the run (status 0) once every step has run and the last wait has passed.
   void keyboardEmpty() override;
-  // Ends the run (status 3) when the frame limit is passed.
+  // Runs the steps that wait for this frame; ends the run (status 3) at the frame limit.
   void frameStarted(uint64_t frameNumber) override;
   void speakerChanged(pc::Nanos t, const pc::SpeakerState& state) override;
 
@@ -36,11 +36,14 @@ class HeadlessHost : public pc::Host {
   const std::vector<SpeakerChange>& speakerChanges() const { return speakerChanges_; }
 
  private:
+  void runDueSteps(uint64_t framesBegun);
   void runStep(const ScriptStep& step);
 
   std::vector<ScriptStep> steps_;
   size_t nextStep_ = 0;
-  pc::Nanos nextStepDue_ = 0;  // machine time at which steps_[nextStep_] runs
+  // steps_[nextStep_] runs once this many display frames have begun. A `wait N` sets it N frames
+  // on, so the step after it runs at the start of the Nth frame from the wait.
+  uint64_t nextStepFrame_ = 0;
   pc::Nanos now_ = 0;
   uint64_t maxFrames_;
   bool recordSpeaker_;

@@ -4,7 +4,7 @@
 //                       PGUP PGDN CTRL-C CTRL-F PRTSC, or one printable character (key # types "#")
 //   keys TEXT           every character of TEXT, the rest of the line after one blank, as typed
 //   code N              the raw key code N (0..255) as one poll result
-//   wait N              N display frames of machine time pass before the next step
+//   wait N              the next step runs at the start of the Nth display frame from here
 //   mouse X Y BUTTONS   pointer to (X, Y), BUTTONS none, left, right or both; it stays so
 //   shot FILE.png       save the current frame
 //   state FILE.json     save the current state

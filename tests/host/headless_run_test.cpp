@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "devices/sound.h"
+#include "display/video_modes.h"
 #include "host_test_support.h"
 #include "pc/bios_video.h"
 #include "pc/frame_clock.h"
@@ -42,6 +44,7 @@ struct Seen {
   std::vector<Mouse> mouse;
   bool started = false;
   uint8_t mode = 0x03;
+  pc::Nanos toneFrom = 0, toneTo = 0;
 };
 Seen seen;
 
@@ -107,20 +110,15 @@ void pollAndReadMouse() {
   }
 }
 
-// One second of the speaker at timer divisor 1331 (what a tone of 1000 asks for), then silence.
+// The game's tone of 1000 for 70 frames (one second at 70 Hz), then silence.
 void soundOneTone() {
   seen.started = true;
-  pc::outPortByte(0x43, 0xB6);
-  pc::outPortByte(0x42, 1331 & 0xFF);
-  pc::outPortByte(0x42, 1331 >> 8);
-  pc::outPortByte(0x61, pc::inPortByte(0x61) | 3);
-  for (int i = 0; i < 70; ++i) {
-    while (pc::inPortByte(0x3DA) & 8) {
-    }
-    while (!(pc::inPortByte(0x3DA) & 8)) {
-    }
-  }
-  pc::outPortByte(0x61, pc::inPortByte(0x61) & 0xFC);
+  resetDisplayState();
+  resetSoundState();
+  probeRetrace();
+  seen.toneFrom = pc::host().now();
+  playTone(1000, 70);
+  seen.toneTo = pc::host().now();
   pollForever();
 }
 
@@ -418,15 +416,21 @@ TEST(HeadlessRun, AudioRecordsTheToneAtItsPitch) {
   EXPECT_EQ(s.sampleRate, 48000);
   EXPECT_EQ(s.channels, 1);
   EXPECT_EQ(s.bits, 16);
-  // The run: the tone of 70 frames (one second), then the poll that ends it at the same instant.
-  EXPECT_EQ(s.samples.size(), 48000u);
-  // The tone fills the second; measure inside it, away from the edges.
+  // The whole run is recorded: it ends with the poll right after the tone.
+  auto sampleAt = [](pc::Nanos t) { return static_cast<size_t>(t * 48000 / 1'000'000'000); };
+  EXPECT_EQ(s.samples.size(), sampleAt(seen.toneTo));
+  EXPECT_GE(seen.toneTo - seen.toneFrom, 70 * kVgaFrame);
+  // Measure inside the tone, away from its edges.
+  const size_t from = sampleAt(seen.toneFrom) + 2400, to = sampleAt(seen.toneTo) - 2400;
+  ASSERT_LT(from, to);
   const double expected = 1193182.0 / 1331;
-  const double f = measuredFrequency(s.samples, s.sampleRate, 2400, 45600);
+  const double f = measuredFrequency(s.samples, s.sampleRate, from, to);
   EXPECT_NEAR(f, expected, expected * 0.01);
   int peak = 0;
-  for (size_t i = 2400; i < 45600; ++i) peak = std::max(peak, std::abs(int(s.samples[i])));
+  for (size_t i = from; i < to; ++i) peak = std::max(peak, std::abs(int(s.samples[i])));
   EXPECT_GT(peak, 1000) << "the tone is heard";
+  // Before the tone and after it: silence.
+  for (size_t i = 0; i < sampleAt(seen.toneFrom); ++i) ASSERT_EQ(s.samples[i], 0) << i;
 }
 
 TEST(HeadlessRun, SilentRunRecordsSilence) {

@@ -25,7 +25,7 @@ bool parse(std::vector<std::string> args, host::Options& options, std::string& e
 
 std::string joined(const std::vector<std::string>& args) {
   std::string s;
-  for (const std::string& a : args) s += a + " ";
+  for (const std::string& a : args) s.append(a).append(" ");
   return s;
 }
 
@@ -37,20 +37,20 @@ TEST(Options, TableOfCommandLines) {
         "--audio", "a.wav"},
        [](host::Options& o) {
          o.headless = true;
-         o.script = "in.txt";
-         o.screenshot = "a.png";
-         o.state = "s.json";
-         o.audio = "a.wav";
+         o.script = std::string("in.txt");
+         o.screenshot = std::string("a.png");
+         o.state = std::string("s.json");
+         o.audio = std::string("a.wav");
        },
        ""},
       {{"--headless", "--script=in.txt", "--screenshot=a.png", "--state=s.json",
         "--audio=a.wav"},
        [](host::Options& o) {
          o.headless = true;
-         o.script = "in.txt";
-         o.screenshot = "a.png";
-         o.state = "s.json";
-         o.audio = "a.wav";
+         o.script = std::string("in.txt");
+         o.screenshot = std::string("a.png");
+         o.state = std::string("s.json");
+         o.audio = std::string("a.wav");
        },
        ""},
       {{"--headless", "--start-ticks", "0"},
@@ -65,17 +65,17 @@ TEST(Options, TableOfCommandLines) {
         "--mute"},
        [](host::Options& o) {
          o.unpaced = true;
-         o.mazeDir = "m";
+         o.mazeDir = std::string("m");
          o.scale = 3;
          o.fullscreen = o.integerScale = o.mute = true;
        },
        ""},
       {{"--maze-dir=my mazes", "--scale=16"},
-       [](host::Options& o) { o.mazeDir = "my mazes", o.scale = 16; }, ""},
+       [](host::Options& o) { o.mazeDir = std::string("my mazes"), o.scale = 16; }, ""},
       {{"--help"}, [](host::Options& o) { o.help = true; }, ""},
       {{"--version"}, [](host::Options& o) { o.version = true; }, ""},
       // --help needs no --headless to explain the headless options.
-      {{"--script", "x", "--help"}, [](host::Options& o) { o.script = "x", o.help = true; }, ""},
+      {{"--script", "x", "--help"}, [](host::Options& o) { o.script = std::string("x"), o.help = true; }, ""},
       {{"--headless", "--scale", "2", "--scale", "4"},
        [](host::Options& o) { o.headless = true, o.scale = 4; }, ""},
 

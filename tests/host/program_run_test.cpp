@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -93,22 +95,44 @@ TEST(Program, ExitStatuses) {
 }
 
 TEST(Program, HeadlessRunWritesItsFiles) {
+  // The program's first page waits for a key; SPACE brings up a graphics page with a tone.
   ScratchFolder dir;
-  dir.write("script.txt", "wait 5\nkey SPACE\nwait 5\n");
+  dir.write("script.txt", "wait 5\nshot first.png\nkey SPACE\nwait 300\n");
   Result r = runDodevoz({"--headless", "--script", "script.txt", "--screenshot", "end.png",
                          "--state", "end.json", "--audio", "end.wav", "--start-ticks=500"},
                         dir);
   ASSERT_EQ(r.status, 0) << r.err;
-  hosttest::Picture p;
-  ASSERT_TRUE(hosttest::readPng(dir.path("end.png"), p));
-  EXPECT_EQ(p.width, 640);
+  EXPECT_EQ(r.err, "");
+  hosttest::Picture first, end;
+  ASSERT_TRUE(hosttest::readPng(dir.path("first.png"), first));
+  ASSERT_TRUE(hosttest::readPng(dir.path("end.png"), end));
+  EXPECT_EQ(first.width, 640);  // text mode
+  EXPECT_EQ(end.width, 640);    // mode 10h
+  EXPECT_EQ(end.height, 350);
   const std::string json = hosttest::readFile(dir.path("end.json"));
-  EXPECT_FALSE(hosttest::jsonField(json, "videoMode").empty()) << json;
-  EXPECT_GE(std::stoll(hosttest::jsonField(json, "ticks")), 500);
+  EXPECT_EQ(hosttest::jsonField(json, "videoMode"), "16") << json;
+  EXPECT_EQ(hosttest::jsonField(json, "screen"), "\"title\"") << json;
+  // 305 frames at 70 Hz are 4.36 s, or 79 ticks.
+  EXPECT_EQ(hosttest::jsonField(json, "frames"), "305");
+  EXPECT_EQ(hosttest::jsonField(json, "ticks"), "579");
   hosttest::Sound s;
   ASSERT_TRUE(hosttest::readWav(dir.path("end.wav"), s));
   EXPECT_EQ(s.sampleRate, 48000);
-  EXPECT_GT(s.samples.size(), 0u);
+  // The whole run, 305 frames, and in it the tone.
+  EXPECT_NEAR(static_cast<double>(s.samples.size()), 305.0 * 48000 / 70, 48.0);
+  int peak = 0;
+  for (int16_t v : s.samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
+  EXPECT_GT(peak, 1000);
+}
+
+TEST(Program, UnpacedRunsStillEnd) {
+  ScratchFolder dir;
+  dir.write("script.txt", "key SPACE\nwait 2\nkey a\nkey ESC\n");
+  Result r = runDodevoz({"--headless", "--unpaced", "--script", "script.txt", "--state", "s.json"},
+                        dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  // ESC ends the program, which sets text mode as it leaves.
+  EXPECT_EQ(hosttest::jsonField(hosttest::readFile(dir.path("s.json")), "videoMode"), "3");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The headless input script: what every step puts into the run, and the errors of bad lines.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,11 @@ ScriptStep character(uint32_t code, int line = 1) { return {Kind::Character, lin
 ScriptStep extended(uint32_t scan, int line = 1) { return {Kind::Extended, line, scan, 0, 0, {}}; }
 
 std::string describe(const std::vector<ScriptStep>& steps) {
-  std::string s;
+  std::ostringstream s;
   for (const ScriptStep& st : steps)
-    s += "{" + std::to_string(static_cast<int>(st.kind)) + " line " + std::to_string(st.line) +
-         " value " + std::to_string(st.value) + " " + std::to_string(st.x) + "," +
-         std::to_string(st.y) + " '" + st.file + "'} ";
-  return s;
+    s << "{kind " << static_cast<int>(st.kind) << " line " << st.line << " value " << st.value
+      << " at " << st.x << "," << st.y << " '" << st.file << "'} ";
+  return s.str();
 }
 
 struct GoodCase {

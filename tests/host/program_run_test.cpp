@@ -95,7 +95,8 @@ TEST(Program, ExitStatuses) {
 }
 
 TEST(Program, HeadlessRunWritesItsFiles) {
-  // The program's first page waits for a key; SPACE brings up a graphics page with a tone.
+  // The notice page waits for the adapter; SPACE picks VGA and the title screen comes up in
+  // mode 10h with its sweep.
   ScratchFolder dir;
   dir.write("script.txt", "wait 5\nshot first.png\nkey SPACE\nwait 300\n");
   Result r = runDodevoz({"--headless", "--script", "script.txt", "--screenshot", "end.png",
@@ -131,7 +132,7 @@ TEST(Program, UnpacedRunsStillEnd) {
   Result r = runDodevoz({"--headless", "--unpaced", "--script", "script.txt", "--state", "s.json"},
                         dir);
   EXPECT_EQ(r.status, 0) << r.err;
-  // ESC ends the program, which sets text mode as it leaves.
+  // ESC on the title screen leads to the closing pages, in text mode.
   EXPECT_EQ(hosttest::jsonField(hosttest::readFile(dir.path("s.json")), "videoMode"), "3");
 }
 

@@ -94,6 +94,15 @@ TEST(Program, ExitStatuses) {
   }
 }
 
+#ifndef DODEVOZ_HAVE_WINDOW
+TEST(Program, WithoutWindowHostAPlainRunNamesHeadless) {
+  ScratchFolder dir;
+  Result r = runDodevoz({}, dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+#endif
+
 TEST(Program, HeadlessRunWritesItsFiles) {
   // The notice page waits for the adapter; SPACE picks VGA and the title screen comes up in
   // mode 10h with its sweep.

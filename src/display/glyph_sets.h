@@ -1,6 +1,8 @@
 // The five glyph sets: constant tables of equal-size glyph bitmaps. A board set holds 64 glyphs
 // indexed by cell code; a border-tile set holds 4. 16-colour sets are planar (plane 0 block, then
 // planes 1, 2, 3; rows top to bottom; bit 7 leftmost); 2-colour sets are rows of bits, 1 white.
+// The pictures are drawn as text, one character per pixel, in display/glyphs/ (one file per set);
+// tools/glyph-tables turns them into these tables when the game is built.
 #pragma once
 #include <cstdint>
 

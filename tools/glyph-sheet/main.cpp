@@ -5,7 +5,8 @@
 // picture comes back through the machine's frame renderer.
 //   glyph-sheet [--part NAME] [--zoom N] OUT.png
 // NAME picks one part: ega-small, ega-big, cga, ega-border, cga-border, or of the mock screens
-// board-small, board-big, board-cga, frame-ega, frame-cga, or all of these (boards). N is the
+// board-small, board-big, board-cga, index-ega, index-cga, frame-ega, frame-cga, or all of these
+// (boards). N is the
 // enlargement of the second grid of each set (4 unless given).
 #include <png.h>
 
@@ -327,6 +328,32 @@ Image boardScreen(bool big, bool cga) {
   return screenImage();
 }
 
+// The help pages' index of objects: a frame of walls, and lines of glyph text whose first
+// character draws the object.
+Image indexScreen(bool cga) {
+  startScreen(cga ? CGA : EGA, 0);
+  for (int16_t col = 2; col <= 39; ++col)
+    for (int16_t row = 2; row <= 24; ++row) drawCell(col, row, EMPTY);
+  for (int16_t col = 1; col <= 40; ++col) {
+    drawCell(col, 1, WALL);
+    drawCell(col, 25, WALL);
+  }
+  for (int16_t row = 1; row <= 25; ++row) {
+    drawCell(1, row, WALL);
+    drawCell(40, row, WALL);
+  }
+  drawGlyphText("ZANTREL", 16, 3);
+  drawGlyphText("\x1D = BALLS", 14, 6);
+  drawGlyphText("\x1E = NEGATORS", 14, 8);
+  drawGlyphText("` = DOUBLERS", 14, 10);
+  drawGlyphText("\x1F = BONUSES", 14, 12);
+  drawGlyphText("( = REGENERATOR", 14, 14);
+  drawGlyphText("+ = GELIGNITE", 14, 16);
+  drawGlyphText("0123456789 ,-./:;<=>?", 10, 19);
+  drawGlyphText("HIT SPACE TO CONTINUE", 10, 23);
+  return screenImage();
+}
+
 Image frameScreen(bool cga) {
   startScreen(cga ? CGA : EGA, 1);
   drawTileFrame(26, 19);
@@ -409,7 +436,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: glyph-sheet [--part NAME] [--zoom N] OUT.png\n"
                  "  NAME: ega-small, ega-big, cga, ega-border, cga-border,\n"
-                 "        board-small, board-big, board-cga, frame-ega, frame-cga, boards\n");
+                 "        board-small, board-big, board-cga, index-ega, index-cga, frame-ega, frame-cga,\n"
+                 "        boards\n");
     return 2;
   }
   std::vector<Image> parts;
@@ -422,6 +450,8 @@ int main(int argc, char** argv) {
   if (boards || part == "board-small") parts.push_back(mockPart(boardScreen(false, false), "SMALL EGA BOARD"));
   if (boards || part == "board-big") parts.push_back(mockPart(boardScreen(true, false), "BIG EGA BOARD"));
   if (boards || part == "board-cga") parts.push_back(mockPart(boardScreen(false, true), "CGA BOARD"));
+  if (boards || part == "index-ega") parts.push_back(mockPart(indexScreen(false), "EGA HELP INDEX PAGE"));
+  if (boards || part == "index-cga") parts.push_back(mockPart(indexScreen(true), "CGA HELP INDEX PAGE"));
   if (boards || part == "frame-ega") parts.push_back(mockPart(frameScreen(false), "EGA TEXT SCREEN FRAME"));
   if (boards || part == "frame-cga") parts.push_back(mockPart(frameScreen(true), "CGA TEXT SCREEN FRAME"));
   if (parts.empty()) {

@@ -50,7 +50,6 @@ constexpr BoardGeometry kGeometryAtStart = {
 
 }  // namespace
 
-CellCode getCell(int16_t col, int16_t row) { return board[row * geometry.rowStride + col]; }
 
 void setCell(int16_t col, int16_t row, CellCode code) {
   if (code == -1) {

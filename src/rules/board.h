@@ -89,8 +89,9 @@ constexpr int16_t cellIndex(int16_t col, int16_t row) {
 }
 constexpr bool isBoardIndex(int index) { return index >= 0 && index < kBoardCells; }
 
-// The cell at (col, row): element row * rowStride + col. No bounds test.
-CellCode getCell(int16_t col, int16_t row);
+// The cell at (col, row): element row * rowStride + col. No bounds test. Inline: the rules and
+// the computer's lookahead read cells in their innermost loops.
+inline CellCode getCell(int16_t col, int16_t row) { return board[row * geometry.rowStride + col]; }
 // Stores `code` in the cell (code -1: keeps the cell's code) and, while showMoves is 1, draws it.
 void setCell(int16_t col, int16_t row, CellCode code);
 

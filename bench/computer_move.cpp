@@ -1,0 +1,95 @@
+// The computer player's cost: one IQ 2 move on a freshly generated full board (small and big
+// layout), and one whole computer-against-computer game. Drawing goes to the emulated adapter on
+// the built-in host with the retrace unusable, as in the batch simulator.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+
+#include "ai/computer_move.h"
+#include "display/video_modes.h"
+#include "pc/machine.h"
+#include "rules/board.h"
+#include "rules/end_of_game.h"
+#include "rules/maze_generator.h"
+#include "rules/rule_records.h"
+
+namespace {
+
+constexpr int kBoards = 16;
+
+void startMachine(int16_t bigGlyphs) {
+  pc::setHost(nullptr);
+  pc::resetMachine();
+  resetDisplayState();
+  resetRuleRecords();
+  resetComputerPlayer();
+  display.retraceUsable = 0;
+  gameState.videoType = VGA;
+  gameState.bigGlyphs = bigGlyphs;
+  setLayout(static_cast<int16_t>(-bigGlyphs));
+  enterGraphicsMode();
+}
+
+struct Position {
+  std::array<CellCode, kBoardCells> cells;
+  GameState state;
+};
+
+void savePosition(Position& position) {
+  for (int i = 0; i < kBoardCells; ++i) position.cells[i] = board[i];
+  position.state = gameState;
+}
+
+void loadPosition(const Position& position) {
+  for (int i = 0; i < kBoardCells; ++i) board[i] = position.cells[i];
+  gameState = position.state;
+}
+
+void computerMoveOnFreshBoard(benchmark::State& state, int16_t bigGlyphs) {
+  startMachine(bigGlyphs);
+  static Position positions[kBoards];
+  for (int i = 0; i < kBoards; ++i) {
+    gameState.showMoves = 0;
+    generateMazeFromSeed(static_cast<uint16_t>(1000 + i));
+    gameState.sideToMove = 1;
+    gameState.iqLevel = 2;
+    savePosition(positions[i]);
+  }
+  int next = 0;
+  for (auto _ : state) {
+    loadPosition(positions[next]);
+    next = (next + 1) % kBoards;
+    computerMove();
+    benchmark::DoNotOptimize(board[0]);
+  }
+}
+
+void BM_ComputerMoveIq2Small(benchmark::State& state) { computerMoveOnFreshBoard(state, 0); }
+void BM_ComputerMoveIq2Big(benchmark::State& state) { computerMoveOnFreshBoard(state, 1); }
+
+// A whole IQ 2 against IQ 2 game in the big layout, as the batch simulator plays it.
+void BM_WholeGame(benchmark::State& state) {
+  uint16_t seed = 0;
+  int64_t moves = 0;
+  for (auto _ : state) {
+    startMachine(1);
+    gameState.showMoves = 0;
+    generateMazeFromSeed(seed++);
+    gameState.sideToMove = 1;
+    while (gameIsOver() == 0) {
+      gameState.iqLevel = 2;
+      computerMove();
+      gameState.sideToMove = static_cast<int16_t>(3 - gameState.sideToMove);
+      ++moves;
+    }
+  }
+  state.counters["moves_per_game"] =
+      benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kAvgIterations);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ComputerMoveIq2Small)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComputerMoveIq2Big)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeGame)->Unit(benchmark::kMillisecond);

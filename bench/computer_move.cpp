@@ -46,9 +46,10 @@ void loadPosition(const Position& position) {
   gameState = position.state;
 }
 
-void computerMoveOnFreshBoard(benchmark::State& state, int16_t bigGlyphs) {
-  startMachine(bigGlyphs);
+// Sixteen freshly generated full boards, taken in turn.
+Position* freshBoards(int16_t bigGlyphs) {
   static Position positions[kBoards];
+  startMachine(bigGlyphs);
   for (int i = 0; i < kBoards; ++i) {
     gameState.showMoves = 0;
     generateMazeFromSeed(static_cast<uint16_t>(1000 + i));
@@ -56,6 +57,12 @@ void computerMoveOnFreshBoard(benchmark::State& state, int16_t bigGlyphs) {
     gameState.iqLevel = 2;
     savePosition(positions[i]);
   }
+  return positions;
+}
+
+// The whole turn: the lookahead and the real move, drawn.
+void computerMoveOnFreshBoard(benchmark::State& state, int16_t bigGlyphs) {
+  const Position* positions = freshBoards(bigGlyphs);
   int next = 0;
   for (auto _ : state) {
     loadPosition(positions[next]);
@@ -65,8 +72,22 @@ void computerMoveOnFreshBoard(benchmark::State& state, int16_t bigGlyphs) {
   }
 }
 
+// The lookahead alone: up to 26 trial moves with showMoves 0, and the snapshot put back.
+void lookaheadOnFreshBoard(benchmark::State& state, int16_t bigGlyphs) {
+  const Position* positions = freshBoards(bigGlyphs);
+  int next = 0;
+  for (auto _ : state) {
+    loadPosition(positions[next]);
+    next = (next + 1) % kBoards;
+    chooseByLookahead();
+    benchmark::DoNotOptimize(chosenLetter);
+  }
+}
+
 void BM_ComputerMoveIq2Small(benchmark::State& state) { computerMoveOnFreshBoard(state, 0); }
 void BM_ComputerMoveIq2Big(benchmark::State& state) { computerMoveOnFreshBoard(state, 1); }
+void BM_LookaheadIq2Small(benchmark::State& state) { lookaheadOnFreshBoard(state, 0); }
+void BM_LookaheadIq2Big(benchmark::State& state) { lookaheadOnFreshBoard(state, 1); }
 
 // A whole IQ 2 against IQ 2 game in the big layout, as the batch simulator plays it.
 void BM_WholeGame(benchmark::State& state) {
@@ -92,4 +113,6 @@ void BM_WholeGame(benchmark::State& state) {
 
 BENCHMARK(BM_ComputerMoveIq2Small)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComputerMoveIq2Big)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LookaheadIq2Small)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LookaheadIq2Big)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeGame)->Unit(benchmark::kMillisecond);

@@ -213,27 +213,33 @@ TEST_F(ComputerPlayer, NoRemovableLetterMeansNoMove) {
 TEST_F(ComputerPlayer, RealMoveRepeatsItsTrialAndEndsWithTheLeadItShowed) {
   for (int big = 0; big <= 1; ++big) {
     if (big) useBigLayout(); else useSmallLayout();
-    for (uint16_t seed = 100; seed < 106; ++seed) {
+    for (uint16_t seed = 100; seed < 104; ++seed) {
       generateMazeFromSeed(seed);
-      gameState.sideToMove = static_cast<int16_t>(1 + seed % 2);
-      gameState.iqLevel = 2;
-      gameState.showMoves = 0;
-      const BoardCopy start = boardCopy();
-      const GameState startState = gameState;
-      computerMove();
-      ASSERT_NE(chosenLetter, 0);
-      EXPECT_EQ(lead(), static_cast<int16_t>(bestValue - 1000)) << "seed " << seed;
-      const BoardCopy played = boardCopy();
-      const int16_t left = gameState.scoreLeft, right = gameState.scoreRight;
-      // The same letter from the same position and seed, without drawing.
-      for (int i = 0; i < kBoardCells; ++i) board[i] = start[i];
-      gameState = startState;
-      seedRng(1);
-      removeLetter(chosenLetter);
-      dropBalls();
-      EXPECT_EQ(boardCopy(), played) << "seed " << seed;
-      EXPECT_EQ(gameState.scoreLeft, left);
-      EXPECT_EQ(gameState.scoreRight, right);
+      gameState.sideToMove = 1;
+      // Twelve moves into the game, where balls meet open diagonals and objects.
+      for (int move = 0; move < 12 && gameIsOver() == 0; ++move) {
+        gameState.iqLevel = 2;
+        gameState.showMoves = 0;
+        const BoardCopy start = boardCopy();
+        const GameState startState = gameState;
+        computerMove();
+        ASSERT_NE(chosenLetter, 0);
+        EXPECT_EQ(lead(), static_cast<int16_t>(bestValue - 1000)) << "seed " << seed << " move " << move;
+        const BoardCopy played = boardCopy();
+        const GameState playedState = gameState;
+        // The same letter from the same position and seed, without drawing.
+        for (int i = 0; i < kBoardCells; ++i) board[i] = start[i];
+        gameState = startState;
+        seedRng(1);
+        removeLetter(chosenLetter);
+        dropBalls();
+        ASSERT_EQ(boardCopy(), played) << "seed " << seed << " move " << move;
+        EXPECT_EQ(gameState.scoreLeft, playedState.scoreLeft);
+        EXPECT_EQ(gameState.scoreRight, playedState.scoreRight);
+        EXPECT_EQ(gameState.negateMode, playedState.negateMode);
+        EXPECT_EQ(gameState.doubleMode, playedState.doubleMode);
+        gameState.sideToMove = static_cast<int16_t>(3 - gameState.sideToMove);
+      }
     }
   }
 }

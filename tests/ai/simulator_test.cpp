@@ -89,6 +89,13 @@ TEST(Simulator, EveryGameFinishesAndTheSummaryAddsUp) {
   EXPECT_EQ(summaryCounts(run.lines.back()), summary.str());
 }
 
+TEST(Simulator, AThousandGamesAllEndByTheRules) {
+  const SimRun run = runSimulator("--games 1000 --jobs 8");
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.lines.size(), 1u) << run.lines[0];  // nothing on standard error
+  EXPECT_EQ(run.lines[0].rfind("games 1000 left ", 0), 0u) << run.lines[0];
+}
+
 TEST(Simulator, RefusesBadOptions) {
   for (const char* arguments : {"--games", "--iq-left 3", "--alphabet 4", "--layout 16", "--frobnicate"}) {
     const SimRun run = runSimulator(arguments);

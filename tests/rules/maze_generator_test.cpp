@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "pc/bios_clock.h"
 #include "rules/board_fixture.h"
+#include "rules/machine_fixture.h"
 #include "rules/rng.h"
 
 namespace {
@@ -108,6 +110,18 @@ TEST_F(MazeGenerator, Layout15MatchesThePicturesCellForCell) {
     generateMazeFromSeed(seed);
     expectPicture(kBigLayout15, seed);
   }
+}
+
+TEST_F(MazeGenerator, SeedIsTheLowHalfOfTheTickCount) {
+  for (uint32_t ticks : {0x12345u, 0xFFFF0007u}) {
+    startMachine(1);
+    pc::setTickCountAtPowerOn(ticks);
+    generateMaze();
+    const BoardCopy fromClock = boardCopy();
+    generateMazeFromSeed(static_cast<uint16_t>(ticks & 0xFFFF));
+    EXPECT_EQ(boardCopy(), fromClock) << ticks;
+  }
+  pc::setTickCountAtPowerOn(0);
 }
 
 TEST_F(MazeGenerator, StampsPutTheRightPieceInEveryCell) {

@@ -8,8 +8,6 @@
 // board-small, board-big, board-cga, index-ega, index-cga, frame-ega, frame-cga, or all of these
 // (boards). N is the
 // enlargement of the second grid of each set (4 unless given).
-#include <png.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +19,7 @@
 #include "display/board_view.h"
 #include "display/glyph_sets.h"
 #include "display/video_modes.h"
+#include "host/png_writer.h"
 #include "pc/adapter.h"
 #include "pc/frame_clock.h"
 #include "pc/machine.h"
@@ -366,37 +365,6 @@ Image setPart(const GlyphSet& set, const char* title) {
   return img;
 }
 
-// ---- PNG ----
-
-bool writePng(const char* path, const Image& img) {
-  FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, png_uint_32(img.width), png_uint_32(img.height), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<uint8_t> row(size_t(img.width) * 3);
-  for (int y = 0; y < img.height; ++y) {
-    for (int x = 0; x < img.width; ++x) {
-      const uint32_t rgb = img.at(x, y);
-      row[size_t(x) * 3 + 0] = uint8_t(rgb >> 16);
-      row[size_t(x) * 3 + 1] = uint8_t(rgb >> 8);
-      row[size_t(x) * 3 + 2] = uint8_t(rgb);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
-}
-
 // Stacks parts one under the other.
 Image stack(const std::vector<Image>& parts) {
   int w = 0, h = 0;
@@ -458,8 +426,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "glyph-sheet: unknown part '%s'\n", part.c_str());
     return 2;
   }
-  if (!writePng(out, stack(parts))) {
-    std::fprintf(stderr, "glyph-sheet: cannot write %s\n", out);
+  const Image sheet = stack(parts);
+  std::string error;
+  if (!host::writePng(out, sheet.pixels.data(), sheet.width, sheet.height, error)) {
+    std::fprintf(stderr, "glyph-sheet: %s\n", error.c_str());
     return 1;
   }
   return 0;

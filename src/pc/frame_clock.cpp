@@ -6,12 +6,15 @@
 // vertical retrace takes the first kRetraceNanos of every frame; input status bit 3 is set then.
 //
 // The game waits for the retrace by reading 3DAh in tight loops. Running those loops read by read
-// would cost thousands of host calls per frame, so a read that follows the previous read of 3DAh
-// with no other passing of time in between, and would see the same bit again, lets machine time
-// run on to the next change of the bit and sees the new value. A read after anything else that
-// took time (a key poll, a tick read) samples the bit as it stands. "Wait while the bit is 1, then
-// while it is 0" therefore ends exactly at a frame start after two or three reads, as it would on
-// the real adapter, and never spins.
+// would cost thousands of host calls per frame, so once two reads of 3DAh in a row, with no other
+// passing of time in between, have seen the same bit, the game is spinning on it: the third such
+// read lets machine time run on to the next change of the bit and sees the new value. The second
+// read still samples the bit as it stands, because it may be the first read of a new loop that
+// waits for the opposite value (the start-up probe can end on a read of 0 right before the first
+// retrace wait, which must then see 0 and go on to wait for the frame start, not skip a frame).
+// A read after anything else that took time (a key poll, a tick read) samples the bit as it
+// stands. "Wait while the bit is 1, then while it is 0" therefore ends exactly at the next frame
+// start after at most five reads, as it would on the real adapter, and never spins.
 #include "pc/frame_clock.h"
 
 namespace pc {
@@ -31,6 +34,7 @@ struct FrameClock {
   uint64_t framesSinceEpoch = 0;  // frame starts noted since the epoch
   uint64_t timeMoves = 0;         // how many times advanceTime has run
   bool statusReadBefore = false;
+  int sameStatusReads = 0;        // reads in a row, with no time passing between, that saw lastStatus
   uint64_t timeMovesAtStatusRead = 0;
   uint8_t lastStatus = 0;
 };
@@ -115,11 +119,15 @@ uint8_t readInputStatus() {
   const Nanos now = host().now();
   uint8_t status = statusAt(now);
   const bool spinning = clock.statusReadBefore && clock.timeMovesAtStatusRead == clock.timeMoves;
-  if (spinning && status == clock.lastStatus) {
+  const bool repeated = spinning && status == clock.lastStatus;
+  if (repeated && clock.sameStatusReads >= 2) {
     const Nanos change = nextStatusChange(now);
     advanceTime(change);
     // What the bit became at that instant, even if a real-time host woke a little late.
     status = statusAt(change);
+    clock.sameStatusReads = 1;
+  } else {
+    clock.sameStatusReads = repeated ? clock.sameStatusReads + 1 : 1;
   }
   clock.statusReadBefore = true;
   clock.timeMovesAtStatusRead = clock.timeMoves;

@@ -70,13 +70,16 @@ TEST_F(FrameClockTest, RetraceWaitEndsAtTheNextFrameStartWhereverItBegins) {
   struct Case {
     const char* name;
     Nanos idleBefore;  // time spent polling before the wait (0: straight after the last wait)
+    bool readBefore;   // a read of the bit right before the wait, as the start-up probe ends
   };
   const Case cases[] = {
-      {"right after the previous wait", 0},
-      {"after a key poll", kMs},
-      {"inside the retrace", 200'000},
-      {"just before the frame start", 14 * kMs},
-      {"just after the retrace", 500'000},
+      {"right after the previous wait", 0, false},
+      {"after a key poll", kMs, false},
+      {"inside the retrace", 200'000, false},
+      {"just before the frame start", 14 * kMs, false},
+      {"just after the retrace", 500'000, false},
+      {"after a read that saw the bit clear", kMs, true},
+      {"after a read that saw the retrace", 200'000, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,20 +88,21 @@ TEST_F(FrameClockTest, RetraceWaitEndsAtTheNextFrameStartWhereverItBegins) {
     waitRetrace();  // now exactly at the start of frame 1
     ASSERT_EQ(host.now_, nextFrameStart(0, 70));
     if (c.idleBefore > 0) pc::advanceTime(host.now_ + c.idleBefore);
+    if (c.readBefore) pc::readInputStatus();
     const Nanos start = host.now_;
     const uint64_t framesBefore = pc::framesBegun();
     const int reads = waitRetrace();
     EXPECT_EQ(host.now_, nextFrameStart(start, 70));
     EXPECT_EQ(pc::framesBegun(), framesBefore + 1);
-    EXPECT_LE(reads, 3);
+    EXPECT_LE(reads, 5);
   }
 }
 
-TEST_F(FrameClockTest, BackToBackWaitsLastOneFrameEachInTwoReads) {
+TEST_F(FrameClockTest, BackToBackWaitsLastOneFrameEachInFourReads) {
   pc::installAdapter(AdapterKind::Ega);
   waitRetrace();
   for (uint64_t i = 2; i <= 600; ++i) {
-    EXPECT_EQ(waitRetrace(), 2);
+    EXPECT_EQ(waitRetrace(), 4);
     EXPECT_EQ(host.now_, i * kSecond / 60);
   }
   EXPECT_EQ(pc::framesBegun(), 600u);

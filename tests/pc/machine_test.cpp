@@ -36,7 +36,8 @@ TEST_F(PortWiringTest, GamePortsReachTheTimerSpeakerAndRetrace) {
   EXPECT_TRUE(pc::speakerState().sounding);
   EXPECT_EQ(pc::speakerState().divisor, 1331);
   EXPECT_EQ(pc::inPortByte(0x61), 3);
-  // Two reads in a row at a frame start: the retrace, then (time running on) its end.
+  // Reads in a row at a frame start: the retrace twice, then (time running on) its end.
+  EXPECT_EQ(pc::inPortByte(0x3DA) & 8, 8);
   EXPECT_EQ(pc::inPortByte(0x3DA) & 8, 8);
   EXPECT_EQ(pc::inPortByte(0x3DA) & 8, 0);
   EXPECT_EQ(host.now_, 500'000u);

@@ -1,6 +1,7 @@
 // The computer player's cost: one IQ 2 move on a freshly generated full board (small and big
-// layout), and one whole computer-against-computer game. Drawing goes to the emulated adapter on
-// the built-in host with the retrace unusable, as in the batch simulator.
+// layout, its real move drawn on VGA), the lookahead alone, and one whole computer-against-computer
+// game. Drawing goes to the emulated adapter on the built-in host with the retrace unusable, so no
+// wait waits.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -18,14 +19,14 @@ namespace {
 
 constexpr int kBoards = 16;
 
-void startMachine(int16_t bigGlyphs) {
+void startMachine(int16_t bigGlyphs, int16_t videoType) {
   pc::setHost(nullptr);
   pc::resetMachine();
   resetDisplayState();
   resetRuleRecords();
   resetComputerPlayer();
   display.retraceUsable = 0;
-  gameState.videoType = VGA;
+  gameState.videoType = videoType;
   gameState.bigGlyphs = bigGlyphs;
   setLayout(static_cast<int16_t>(-bigGlyphs));
   enterGraphicsMode();
@@ -49,7 +50,7 @@ void loadPosition(const Position& position) {
 // Sixteen freshly generated full boards, taken in turn.
 Position* freshBoards(int16_t bigGlyphs) {
   static Position positions[kBoards];
-  startMachine(bigGlyphs);
+  startMachine(bigGlyphs, VGA);
   for (int i = 0; i < kBoards; ++i) {
     gameState.showMoves = 0;
     generateMazeFromSeed(static_cast<uint16_t>(1000 + i));
@@ -89,12 +90,13 @@ void BM_ComputerMoveIq2Big(benchmark::State& state) { computerMoveOnFreshBoard(s
 void BM_LookaheadIq2Small(benchmark::State& state) { lookaheadOnFreshBoard(state, 0); }
 void BM_LookaheadIq2Big(benchmark::State& state) { lookaheadOnFreshBoard(state, 1); }
 
-// A whole IQ 2 against IQ 2 game in the big layout, as the batch simulator plays it.
+// A whole IQ 2 against IQ 2 game in the big layout, as the batch simulator plays it (drawing on
+// the CGA adapter).
 void BM_WholeGame(benchmark::State& state) {
   uint16_t seed = 0;
   int64_t moves = 0;
   for (auto _ : state) {
-    startMachine(1);
+    startMachine(1, CGA);
     gameState.showMoves = 0;
     generateMazeFromSeed(seed++);
     gameState.sideToMove = 1;

@@ -36,9 +36,11 @@ void startGame(const GameOptions& options, int32_t index) {
   resetRuleRecords();
   resetComputerPlayer();
 
-  // Drawing goes to the emulated adapter's memory; without a usable retrace no wait waits.
+  // The real moves draw into the emulated adapter's memory; without a usable retrace no wait
+  // waits. The rules do not depend on the adapter, and CGA, with one plane, small glyphs and no
+  // in-between frames, is the cheapest to draw on.
   display.retraceUsable = 0;
-  gameState.videoType = VGA;
+  gameState.videoType = CGA;
   gameState.alphabetSize = options.alphabetSize;
   gameState.layout = options.layout;
   gameState.extrasOn = options.extrasOn;

@@ -1,0 +1,61 @@
+#include "host/sdl/speaker_audio.h"
+
+#include <cstdlib>
+
+namespace host::sdl {
+namespace {
+
+constexpr int64_t kNanosPerSecond = 1000000000;
+// Beyond this the device's time and the machine's are simply set together again.
+constexpr int64_t kResyncNanos = 50000000;
+// Smaller differences are taken up by this fraction per block.
+constexpr int64_t kSlewDivisor = 32;
+
+}  // namespace
+
+SpeakerAudio::SpeakerAudio(int sampleRate, pc::Nanos latency)
+    : synth_(sampleRate), sampleRate_(sampleRate), latency_(latency) {}
+
+void SpeakerAudio::speakerChanged(pc::Nanos t, const pc::SpeakerState& state) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (count_ == kQueue) {  // the device has not asked for a long while: forget the oldest
+    head_ = (head_ + 1) % kQueue;
+    --count_;
+  }
+  queue_[(head_ + count_) % kQueue] = Change{t, state};
+  ++count_;
+}
+
+void SpeakerAudio::fill(int16_t* out, size_t count, pc::Nanos machineNow) {
+  const auto synthStart = static_cast<int64_t>(synth_.renderedUntil());
+  const auto blockNanos = static_cast<int64_t>(count) * kNanosPerSecond / sampleRate_;
+  // The block should begin `latency` before the machine's present.
+  const int64_t wanted =
+      static_cast<int64_t>(machineNow) - static_cast<int64_t>(latency_) - synthStart;
+  if (!started_ || std::llabs(wanted - offset_) > kResyncNanos) {
+    offset_ = wanted;
+    started_ = true;
+  } else {
+    offset_ += (wanted - offset_) / kSlewDivisor;
+  }
+  const int64_t blockEnd = synthStart + blockNanos + offset_;  // in machine time
+
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    while (count_ > 0 && static_cast<int64_t>(queue_[head_].t) < blockEnd) {
+      const Change& c = queue_[head_];
+      // A change that comes too late for its place sounds at the start of this block.
+      int64_t s = static_cast<int64_t>(c.t) - offset_;
+      if (s < synthStart) s = synthStart;
+      auto synthTime = static_cast<pc::Nanos>(s);
+      if (synthTime < lastSynthChange_) synthTime = lastSynthChange_;
+      synth_.change(synthTime, c.state);
+      lastSynthChange_ = synthTime;
+      head_ = (head_ + 1) % kQueue;
+      --count_;
+    }
+  }
+  synth_.render(out, count);
+}
+
+}  // namespace host::sdl

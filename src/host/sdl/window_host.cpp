@@ -1,0 +1,557 @@
+// The window host: the emulated PC in an SDL2 window, its speaker on the sound device, the
+// desktop's keyboard and mouse as the PC's.
+//
+// Machine time is real time since the window opened. The game's waits come here as waitUntil:
+// the host serves the window's events and sleeps, never spins. Each display frame of the
+// emulated adapter is rendered and, when it differs from the one on the screen, presented at
+// once (no vsync: the adapter's own 70 or 60 Hz paces the game, not the monitor).
+#include "host/window_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/png_writer.h"
+#include "host/screen_capture.h"
+#include "host/sdl/key_mapping.h"
+#include "host/sdl/picture_layout.h"
+#include "host/sdl/sdl_keys.h"
+#include "host/sdl/speaker_audio.h"
+#include "pc/adapter.h"
+#include "pc/bios_clock.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/mouse_driver.h"
+#include "pc/render.h"
+
+namespace host {
+namespace {
+
+using pc::Nanos;
+using sdl::KeyAction;
+
+constexpr int kSampleRate = 48000;
+constexpr int kAudioBlockSamples = 512;
+// The speaker is heard this long after the machine switched it: about one frame of the 70 Hz
+// adapter, and more than one audio block, so every change inside a block is known when the
+// device asks for it.
+constexpr Nanos kAudioLatency = 15'000'000;
+constexpr Nanos kAudioLatencyMargin = 4'000'000;
+
+// While waiting, the window's events are served at least this often, and no more often.
+constexpr Nanos kPumpInterval = 1'000'000;
+constexpr Nanos kLongestSleep = 1'000'000;
+// Frames that begin closer together than this came in a burst after the machine ran late (the
+// game computed without waiting); they all show the same picture, so only the first is drawn.
+constexpr Nanos kBurstGap = 2'000'000;
+
+constexpr int kShotWidth = 1280;  // F12 screenshots: the 4:3 picture at twice 640 x 480
+constexpr int kShotHeight = 960;
+
+constexpr int kMinWindowWidth = 320;
+constexpr int kMinWindowHeight = 240;
+
+// The BIOS tick count at this moment of the day, as a PC's clock starts it.
+uint32_t ticksAtTimeOfDay() {
+  std::timespec ts{};
+  std::timespec_get(&ts, TIME_UTC);
+  std::tm local{};
+  localtime_r(&ts.tv_sec, &local);
+  const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+                         static_cast<double>(ts.tv_nsec) / 1e9;
+  return static_cast<uint32_t>(seconds * 1193182.0 / 65536.0);
+}
+
+// The first name of the pattern ("dodevoz-%03d.png") that is not taken, or "" when all are.
+std::string firstFreeName(const char* pattern) {
+  for (int n = 1; n <= 999; ++n) {
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, n);
+    std::error_code ec;
+    if (!std::filesystem::exists(name, ec) && !ec) return name;
+  }
+  return {};
+}
+
+// The screen the mouse driver works in for the current mode. In text mode the driver, like the
+// real one, counts a virtual 640 x 200 screen.
+void mouseScreenSize(int& width, int& height) {
+  width = 640;
+  height = pc::adapterMode() == pc::VideoMode::Ega640x350 ? 350 : 200;
+}
+
+class WindowHost final : public pc::Host {
+ public:
+  explicit WindowHost(const Options& options)
+      : options_(options),
+        start_(std::chrono::steady_clock::now()),
+        shown_(static_cast<size_t>(pc::kMaxFrameWidth) * pc::kMaxFrameHeight, 0),
+        next_(shown_.size(), 0) {}
+  ~WindowHost() override;
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  bool openWindow(std::string& error);
+  void openAudio();
+
+  Nanos now() override;
+  void waitUntil(Nanos until) override;
+  void frameStarted(uint64_t frameNumber) override;
+  void speakerChanged(Nanos t, const pc::SpeakerState& state) override;
+
+ private:
+  static void audioCallback(void* self, Uint8* stream, int length);
+
+  void pumpEventsIfDue();
+  void pumpEvents();
+  void handleEvent(const SDL_Event& event);
+  void handleKeyDown(const SDL_KeyboardEvent& key);
+  void handleText(const char* text);
+  void handleMouse(int windowX, int windowY, uint32_t sdlButtons);
+
+  void draw();
+  sdl::PictureLayout currentLayout(int& outputWidth, int& outputHeight) const;
+  void sendMouse();
+  void updateCursor();
+  void toggleFullscreen();
+  void saveScreenshot();
+  void printTheScreen();
+
+  Options options_;
+  std::chrono::steady_clock::time_point start_;
+  Nanos lastPump_ = 0;
+  Nanos lastFrameCall_ = 0;
+  bool anyFrame_ = false;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* frameTexture_ = nullptr;  // the emulated picture, one texel per emulated pixel
+  SDL_Texture* scaledTexture_ = nullptr; // the picture scaled up by whole factors
+  int scaledWidth_ = 0, scaledHeight_ = 0;
+  bool targetsSupported_ = false;
+  int maxTextureWidth_ = 0, maxTextureHeight_ = 0;
+
+  std::vector<uint32_t> shown_;  // the picture on the screen
+  std::vector<uint32_t> next_;
+  pc::FrameSize shownSize_{0, 0};
+  bool redraw_ = true;
+
+  SDL_AudioDeviceID audioDevice_ = 0;
+  std::unique_ptr<sdl::SpeakerAudio> audio_;
+
+  bool leftAltHeld_ = false;
+  bool mouseKnown_ = false;
+  int mouseWindowX_ = 0, mouseWindowY_ = 0;
+  uint16_t mouseButtons_ = 0;
+  bool mouseOverPicture_ = false;
+  bool cursorHidden_ = false;
+  pc::VideoMode mouseMode_ = pc::VideoMode::Text80x25;
+};
+
+WindowHost::~WindowHost() {
+  if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);  // stops the callback first
+  if (scaledTexture_ != nullptr) SDL_DestroyTexture(scaledTexture_);
+  if (frameTexture_ != nullptr) SDL_DestroyTexture(frameTexture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+}
+
+bool WindowHost::openWindow(std::string& error) {
+  SDL_Rect desktop{0, 0, 1280, 1024};
+  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
+  int width = 0, height = 0;
+  sdl::initialWindowSize(options_.scale, desktop.w, desktop.h, width, height);
+
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("DODEVOZ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, flags);
+  if (window_ == nullptr) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) {
+    error = std::string("cannot draw in a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  maxTextureWidth_ = info.max_texture_width > 0 ? info.max_texture_width : 4096;
+  maxTextureHeight_ = info.max_texture_height > 0 ? info.max_texture_height : 4096;
+  targetsSupported_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
+
+  frameTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                    SDL_TEXTUREACCESS_STREAMING, pc::kMaxFrameWidth,
+                                    pc::kMaxFrameHeight);
+  if (frameTexture_ == nullptr) {
+    error = std::string("cannot draw in a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetTextureScaleMode(frameTexture_, SDL_ScaleModeNearest);
+
+  SDL_StartTextInput();
+  // A black window at once, before the machine's first frame.
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderPresent(renderer_);
+  return true;
+}
+
+void WindowHost::openAudio() {
+  if (options_.mute) return;
+  // No sound device is no error: the game simply plays in silence.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  SDL_AudioSpec want{};
+  want.freq = kSampleRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = kAudioBlockSamples;
+  want.callback = &WindowHost::audioCallback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                     SDL_AUDIO_ALLOW_FREQUENCY_CHANGE |
+                                         SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (audioDevice_ == 0) return;
+  const Nanos block = static_cast<Nanos>(have.samples) * 1'000'000'000 /
+                      static_cast<Nanos>(have.freq);
+  audio_ = std::make_unique<sdl::SpeakerAudio>(
+      have.freq, std::max(kAudioLatency, block + kAudioLatencyMargin));
+  SDL_PauseAudioDevice(audioDevice_, 0);
+}
+
+void WindowHost::audioCallback(void* self, Uint8* stream, int length) {
+  auto* host = static_cast<WindowHost*>(self);
+  host->audio_->fill(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(length) / 2,
+                     host->now());
+}
+
+Nanos WindowHost::now() {
+  return static_cast<Nanos>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::steady_clock::now() - start_)
+                                .count());
+}
+
+void WindowHost::waitUntil(Nanos until) {
+  for (;;) {
+    pumpEventsIfDue();
+    const Nanos t = now();
+    if (t >= until) return;
+    std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(until - t, kLongestSleep)));
+  }
+}
+
+void WindowHost::speakerChanged(Nanos t, const pc::SpeakerState& state) {
+  if (audio_) audio_->speakerChanged(t, state);
+}
+
+void WindowHost::frameStarted(uint64_t frameNumber) {
+  pumpEventsIfDue();
+  const Nanos t = now();
+  const bool burst = anyFrame_ && t - lastFrameCall_ < kBurstGap;
+  lastFrameCall_ = t;
+  anyFrame_ = true;
+  if (burst) return;
+
+  if (pc::adapterMode() != mouseMode_) {  // the mouse's screen changed with the mode
+    mouseMode_ = pc::adapterMode();
+    sendMouse();
+  }
+  updateCursor();
+
+  // The text cursor blinks at a sixteenth of the frame rate, as on the EGA and VGA.
+  const bool blinkOn = ((frameNumber >> 3) & 1) == 0;
+  const pc::FrameSize size = pc::renderFrame(next_.data(), blinkOn);
+  const size_t pixels = static_cast<size_t>(size.width) * static_cast<size_t>(size.height);
+  const bool same = size.width == shownSize_.width && size.height == shownSize_.height &&
+                    std::memcmp(next_.data(), shown_.data(), pixels * sizeof(uint32_t)) == 0;
+  if (same && !redraw_) return;
+  std::swap(next_, shown_);
+  shownSize_ = size;
+  draw();
+}
+
+sdl::PictureLayout WindowHost::currentLayout(int& outputWidth, int& outputHeight) const {
+  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+  const int frameWidth = shownSize_.width > 0 ? shownSize_.width : pc::kMaxFrameWidth;
+  const int frameHeight = shownSize_.height > 0 ? shownSize_.height : pc::kMaxFrameHeight;
+  return sdl::layoutPicture(outputWidth, outputHeight, frameWidth, frameHeight,
+                            options_.integerScale);
+}
+
+void WindowHost::draw() {
+  redraw_ = false;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (shownSize_.width <= 0 || shownSize_.height <= 0) {
+    SDL_RenderPresent(renderer_);
+    return;
+  }
+  int outputWidth = 0, outputHeight = 0;
+  sdl::PictureLayout layout = currentLayout(outputWidth, outputHeight);
+  const SDL_Rect source{0, 0, shownSize_.width, shownSize_.height};
+  SDL_UpdateTexture(frameTexture_, &source, shown_.data(),
+                    shownSize_.width * static_cast<int>(sizeof(uint32_t)));
+  const SDL_Rect picture{layout.picture.x, layout.picture.y, layout.picture.w, layout.picture.h};
+
+  const int scaledWidth = std::min(shownSize_.width * layout.prescaleX, maxTextureWidth_);
+  const int scaledHeight = std::min(shownSize_.height * layout.prescaleY, maxTextureHeight_);
+  const bool twoSteps = layout.smooth && targetsSupported_ &&
+                        (scaledWidth != picture.w || scaledHeight != picture.h);
+  if (twoSteps && (scaledTexture_ == nullptr || scaledWidth != scaledWidth_ ||
+                   scaledHeight != scaledHeight_)) {
+    if (scaledTexture_ != nullptr) SDL_DestroyTexture(scaledTexture_);
+    scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                       SDL_TEXTUREACCESS_TARGET, scaledWidth, scaledHeight);
+    scaledWidth_ = scaledWidth;
+    scaledHeight_ = scaledHeight;
+    if (scaledTexture_ != nullptr) SDL_SetTextureScaleMode(scaledTexture_, SDL_ScaleModeLinear);
+  }
+  if (twoSteps && scaledTexture_ != nullptr) {
+    // Whole factors without blending first, then one smooth step to the window's size.
+    SDL_SetRenderTarget(renderer_, scaledTexture_);
+    SDL_RenderCopy(renderer_, frameTexture_, &source, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, scaledTexture_, nullptr, &picture);
+  } else {
+    SDL_RenderCopy(renderer_, frameTexture_, &source, &picture);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+void WindowHost::pumpEventsIfDue() {
+  if (now() - lastPump_ >= kPumpInterval) pumpEvents();
+}
+
+void WindowHost::pumpEvents() {
+  lastPump_ = now();
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handleEvent(event);
+  if (redraw_ && anyFrame_) draw();
+}
+
+void WindowHost::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      // Closing the window ends the program at once, wherever the game is.
+      throw pc::MachineStop{0};
+    case SDL_KEYDOWN:
+      leftAltHeld_ = (event.key.keysym.mod & KMOD_LALT) != 0;
+      handleKeyDown(event.key);
+      break;
+    case SDL_KEYUP:
+      leftAltHeld_ = (event.key.keysym.mod & KMOD_LALT) != 0;
+      break;
+    case SDL_TEXTINPUT:
+      handleText(event.text.text);
+      break;
+    case SDL_MOUSEMOTION:
+      handleMouse(event.motion.x, event.motion.y, event.motion.state);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      handleMouse(event.button.x, event.button.y, SDL_GetMouseState(nullptr, nullptr));
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          redraw_ = true;
+          sendMouse();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          redraw_ = true;
+          break;
+        case SDL_WINDOWEVENT_LEAVE:
+          mouseOverPicture_ = false;
+          updateCursor();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      redraw_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowHost::handleKeyDown(const SDL_KeyboardEvent& key) {
+  char letter = 0;
+  const sdl::Key k = sdl::keyFromSdl(key.keysym, letter);
+  const sdl::KeyResult result = sdl::mapKeyDown(k, letter, sdl::modifiersFromSdl(key.keysym.mod));
+  switch (result.action) {
+    case KeyAction::None:
+      break;
+    case KeyAction::Character:
+      pc::keyboardPushCharacter(result.code);
+      break;
+    case KeyAction::Extended:
+      pc::keyboardPushExtended(result.code);
+      break;
+    case KeyAction::ToggleFullscreen:
+      if (key.repeat == 0) toggleFullscreen();
+      break;
+    case KeyAction::Screenshot:
+      if (key.repeat == 0) saveScreenshot();
+      break;
+    case KeyAction::PrintScreen:
+      if (key.repeat == 0) printTheScreen();
+      break;
+  }
+}
+
+void WindowHost::handleText(const char* text) {
+  uint8_t codes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
+  const size_t count = sdl::textToCodes(text, leftAltHeld_, codes, sizeof codes);
+  for (size_t i = 0; i < count; ++i) pc::keyboardPushCharacter(codes[i]);
+}
+
+void WindowHost::handleMouse(int windowX, int windowY, uint32_t sdlButtons) {
+  mouseKnown_ = true;
+  mouseWindowX_ = windowX;
+  mouseWindowY_ = windowY;
+  mouseButtons_ = static_cast<uint16_t>(((sdlButtons & SDL_BUTTON_LMASK) != 0 ? 1 : 0) |
+                                        ((sdlButtons & SDL_BUTTON_RMASK) != 0 ? 2 : 0));
+  sendMouse();
+}
+
+// The host's pointer position through the letterbox onto the emulated screen.
+void WindowHost::sendMouse() {
+  if (!mouseKnown_) return;
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  int outputWidth = 0, outputHeight = 0;
+  const sdl::PictureLayout layout = currentLayout(outputWidth, outputHeight);
+  if (windowWidth <= 0 || windowHeight <= 0) return;
+  // Window coordinates to drawing pixels (they differ on high-density displays).
+  const double ox = (mouseWindowX_ + 0.5) * outputWidth / windowWidth;
+  const double oy = (mouseWindowY_ + 0.5) * outputHeight / windowHeight;
+  const sdl::Rect& p = layout.picture;
+  mouseOverPicture_ = ox >= p.x && ox < p.x + p.w && oy >= p.y && oy < p.y + p.h;
+  int screenWidth = 0, screenHeight = 0;
+  mouseScreenSize(screenWidth, screenHeight);
+  int x = 0, y = 0;
+  sdl::outputToScreen(p, screenWidth, screenHeight, ox, oy, x, y);
+  pc::mouseSetState(x, y, mouseButtons_);
+  updateCursor();
+}
+
+// The game draws its own pointer; over the picture the desktop's pointer would be a second one,
+// so it hides while the game shows its own.
+void WindowHost::updateCursor() {
+  const bool hide = mouseOverPicture_ && pc::mousePointerVisible();
+  if (hide == cursorHidden_) return;
+  cursorHidden_ = hide;
+  SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+}
+
+void WindowHost::toggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  redraw_ = true;
+}
+
+void WindowHost::saveScreenshot() {
+  if (shownSize_.width <= 0 || shownSize_.height <= 0) return;
+  const std::string name = firstFreeName("dodevoz-%03d.png");
+  std::string error;
+  if (name.empty()) {
+    std::cerr << "dodevoz: no free screenshot name (dodevoz-001.png to dodevoz-999.png)\n";
+    return;
+  }
+  std::vector<uint32_t> picture(static_cast<size_t>(kShotWidth) * kShotHeight);
+  sdl::scaleFrame(shown_.data(), shownSize_.width, shownSize_.height, picture.data(), kShotWidth,
+                  kShotHeight);
+  if (!writePng(name, picture.data(), kShotWidth, kShotHeight, error)) {
+    std::cerr << "dodevoz: " << error << '\n';
+    return;
+  }
+  std::cout << "dodevoz: saved a screenshot to " << name << std::endl;
+}
+
+void WindowHost::printTheScreen() {
+  std::string error;
+  const std::string name = printScreen(error);
+  if (name.empty()) {
+    std::cerr << "dodevoz: " << error << '\n';
+    return;
+  }
+  std::cout << "dodevoz: printed the screen to " << name << std::endl;
+}
+
+// The video drivers that show a picture to someone, in SDL's own order of preference. SDL would
+// otherwise fall back to its invisible off-screen driver when there is no display. Wayland is
+// asked only where a Wayland session can be (its library complains aloud otherwise).
+void chooseDisplayDrivers() {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked != nullptr && *asked != 0) return;  // the user's choice stands
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const bool waylandPossible = (wayland != nullptr && *wayland != 0) || (runtime != nullptr && *runtime != 0);
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, waylandPossible ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
+}
+
+void reportNoDisplay(const std::string& reason) {
+  std::string line = reason;
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  std::cerr << "dodevoz: no display available (" << line
+            << "); run with --headless for a run without a window" << std::endl;
+}
+
+}  // namespace
+
+int runWindow(const Options& options, Program program) {
+  chooseDisplayDrivers();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    reportNoDisplay(SDL_GetError());
+    return 1;
+  }
+  int status = 0;
+  {
+    WindowHost window(options);
+    std::string error;
+    if (!window.openWindow(error)) {
+      reportNoDisplay(error);
+      status = 1;
+    } else {
+      window.openAudio();
+      pc::setHost(&window);
+      pc::setTickCountAtPowerOn(ticksAtTimeOfDay());
+      try {
+        program();
+      } catch (const pc::MachineStop& stop) {
+        status = stop.exitStatus;
+      } catch (...) {
+        pc::setHost(nullptr);
+        throw;
+      }
+      pc::setHost(nullptr);
+    }
+  }
+  SDL_Quit();
+  return status;
+}
+
+}  // namespace host

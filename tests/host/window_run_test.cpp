@@ -1,0 +1,169 @@
+// The dodevoz program in a real window: without a display it says so in one line naming
+// --headless; on a virtual X display it opens its window, takes keys typed through the X server
+// (as a desktop delivers them), writes 4:3 screenshots showing the same picture as a headless run
+// of the same keys, and ends at once when its window is closed. Without Xvfb or the X libraries
+// the window tests skip.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/sdl/picture_layout.h"
+#include "host_test_support.h"
+#include "window_test_support.h"
+
+namespace {
+
+using hosttest::ScratchFolder;
+using windowtest::Child;
+using windowtest::Desktop;
+using windowtest::environmentWith;
+using windowtest::VirtualDisplay;
+using windowtest::WindowPlace;
+using namespace std::chrono_literals;
+
+// A window program on the virtual display, with the pointer over its window (the keyboard
+// follows the pointer on a desktop without a window manager).
+struct WindowRun {
+  ScratchFolder serverDir, runDir;
+  VirtualDisplay display{serverDir};
+  std::unique_ptr<Desktop> desktop;
+  std::unique_ptr<Child> game;
+  WindowPlace window;
+
+  void start(const std::vector<std::string>& args) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    desktop = std::make_unique<Desktop>(display.name());
+    ASSERT_TRUE(desktop->connected());
+    std::vector<std::string> argv{DODEVOZ_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    game = std::make_unique<Child>(
+        argv, environmentWith({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {"DISPLAY=" + display.name()}),
+        runDir);
+    window = desktop->findWindow("DODEVOZ", 20s);
+    ASSERT_NE(window.id, 0u) << game->err();
+    desktop->pointerTo(window.x + window.width / 2, window.y + window.height / 2);
+  }
+
+  // Waits until the program has said `lines` lines on standard output (one per file written).
+  std::string outputLines(size_t lines) {
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    std::string out;
+    do {
+      out = game->out();
+      if (static_cast<size_t>(std::count(out.begin(), out.end(), '\n')) >= lines) break;
+      std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return out;
+  }
+};
+
+#define REQUIRE_VIRTUAL_DISPLAY()                                     \
+  do {                                                                \
+    if (!windowtest::onPath("Xvfb")) GTEST_SKIP() << "no Xvfb";       \
+    std::string why;                                                  \
+    if (!Desktop::available(why)) GTEST_SKIP() << why;                \
+  } while (false)
+
+TEST(WindowRun, NoDisplayIsOneLineNamingHeadless) {
+  ScratchFolder dir;
+  Child run({DODEVOZ_BINARY}, environmentWith({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {}),
+            dir);
+  EXPECT_EQ(run.wait(20s), 1);
+  const std::string err = run.err();
+  EXPECT_NE(err.find("no display"), std::string::npos) << err;
+  EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(run.out(), "");
+}
+
+// The window's picture of a game, as F12 saves it, next to the headless host's picture after the
+// same keys. The maze is loaded from a file, so that both show the same board whatever the clock
+// seeded; the pointer rests where both hosts put it, on the middle of the screen.
+TEST(WindowRun, KeysReachTheGameAndScreenshotsShowItsPicture) {
+  REQUIRE_VIRTUAL_DISPLAY();
+  const std::string mazes = std::string(DODEVOZ_SOURCE_DIR) + "/mazes";
+  WindowRun run;
+  run.start({"--mute", "--scale", "1", "--maze-dir", mazes});
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(run.window.width, 640);
+  ASSERT_EQ(run.window.height, 480);
+  // Window row 240 is emulated row 175 of 350: the same place as the headless pointer below.
+  run.desktop->pointerTo(run.window.x + 320, run.window.y + 240);
+
+  struct Step {
+    std::vector<std::vector<unsigned long>> keys;  // each a chord, pressed in turn
+    std::chrono::milliseconds settle;
+  };
+  const std::vector<Step> steps = {
+      // EGA at the adapter question, SPACE on the title screen; F7 (0, 65) asks for a maze,
+      // "SmL2" is typed through the text input with and without Shift, Enter loads it.
+      {{{XK_e}, {XK_space}, {XK_F7}, {XK_Shift_L, XK_s}, {XK_m}, {XK_Shift_L, XK_l}, {XK_2},
+        {XK_Return}},
+       1000ms},
+      // F5 (0, 63): two-player mode; its notice shows in the panel.
+      {{{XK_F5}}, 500ms},
+      // Ctrl+F (6) makes the animation fast; F2 (0, 60) lets the computer move.
+      {{{XK_Control_L, XK_f}, {XK_F2}}, 5000ms},
+      // Alt+X and keypad 5 give nothing (an "x" would be a move).
+      {{{XK_Alt_L, XK_x}, {XK_KP_Begin}}, 500ms},
+      // F10 (0, 68): the first help page.
+      {{{XK_F10}}, 1000ms},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    for (const auto& chord : steps[i].keys) run.desktop->press(chord);
+    std::this_thread::sleep_for(steps[i].settle);
+    run.desktop->press({XK_F12});
+    char said[64];
+    std::snprintf(said, sizeof said, "dodevoz: saved a screenshot to dodevoz-%03zu.png\n", i + 1);
+    EXPECT_NE(run.outputLines(i + 1).find(said), std::string::npos) << run.game->out();
+  }
+  run.desktop->closeWindow(run.window.id);
+  EXPECT_EQ(run.game->wait(5s), 0) << run.game->err();
+
+  ScratchFolder refDir;
+  refDir.write("script.txt",
+               "mouse 320 175 none\n"
+               "key e\nkey SPACE\nwait 60\nkey F7\nwait 5\nkeys SmL2\nkey ENTER\nwait 60\n"
+               "shot ref-1.png\n"
+               "key F5\nwait 30\nshot ref-2.png\n"
+               "key CTRL-F\nkey F2\nwait 300\nshot ref-3.png\n"
+               "shot ref-4.png\n"
+               "key F10\nwait 60\nshot ref-5.png\n");
+  Child reference({DODEVOZ_BINARY, "--headless", "--maze-dir", mazes, "--script", "script.txt"},
+                  environmentWith({}, {}), refDir);
+  ASSERT_EQ(reference.wait(30s), 0) << reference.err();
+
+  for (size_t i = 1; i <= steps.size(); ++i) {
+    hosttest::Picture shot, ref;
+    char name[32];
+    std::snprintf(name, sizeof name, "dodevoz-%03zu.png", i);
+    ASSERT_TRUE(hosttest::readPng(run.runDir.path(name), shot));
+    ASSERT_TRUE(hosttest::readPng(refDir.path("ref-" + std::to_string(i) + ".png"), ref));
+    EXPECT_EQ(shot.width * 3, shot.height * 4) << name << " is not 4:3";
+    ASSERT_EQ(ref.width, 640);
+    ASSERT_EQ(ref.height, 350);
+    std::vector<uint32_t> scaled(shot.rgb.size());
+    host::sdl::scaleFrame(ref.rgb.data(), ref.width, ref.height, scaled.data(), shot.width,
+                          shot.height);
+    size_t differing = 0;
+    for (size_t p = 0; p < scaled.size(); ++p) differing += scaled[p] != shot.rgb[p];
+    EXPECT_EQ(differing, 0u) << name << " differs from the headless run's picture";
+  }
+}
+
+TEST(WindowRun, ClosingTheWindowEndsTheProgramAtOnce) {
+  REQUIRE_VIRTUAL_DISPLAY();
+  WindowRun run;
+  run.start({"--mute"});
+  if (HasFatalFailure()) return;
+  run.desktop->press({XK_space});  // VGA: the title screen starts to slide in
+  run.desktop->closeWindow(run.window.id);
+  EXPECT_EQ(run.game->wait(3s), 0) << run.game->err();
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+#include "window_test_support.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+// After everything else: X's macros would break the headers that follow.
+#include <X11/Xlib.h>
+
+extern char** environ;
+
+namespace windowtest {
+
+using namespace std::chrono_literals;
+
+std::vector<std::string> environmentWith(const std::vector<std::string>& removed,
+                                         const std::vector<std::string>& added) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    bool drop = false;
+    for (const std::string& r : removed) drop = drop || r == name;
+    for (const std::string& a : added) drop = drop || a.substr(0, a.find('=')) == name;
+    if (!drop) env.push_back(entry);
+  }
+  env.insert(env.end(), added.begin(), added.end());
+  return env;
+}
+
+bool onPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  const std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    const size_t end = std::min(dirs.find(':', start), dirs.size());
+    const std::filesystem::path candidate =
+        std::filesystem::path(dirs.substr(start, end - start)) / program;
+    if (::access(candidate.c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+             const hosttest::ScratchFolder& folder, const std::string& logName, int keepFd)
+    : outPath_(folder.path(logName + "out.txt")), errPath_(folder.path(logName + "err.txt")) {
+  // Everything the child needs is made before the fork.
+  std::vector<std::string> a = argv, e = env;
+  std::vector<char*> av, ev;
+  for (std::string& s : a) av.push_back(s.data());
+  for (std::string& s : e) ev.push_back(s.data());
+  av.push_back(nullptr);
+  ev.push_back(nullptr);
+  const std::string dir = folder.folder().string();
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    const int out = ::open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0 || ::chdir(dir.c_str()) != 0) ::_exit(126);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    if (keepFd >= 0) ::fcntl(keepFd, F_SETFD, 0);
+    ::execvpe(av[0], av.data(), ev.data());
+    ::_exit(127);
+  }
+}
+
+Child::~Child() {
+  if (pid_ > 0 && wait(0ms) < 0) {
+    ::kill(pid_, SIGTERM);
+    if (wait(3s) < 0) {
+      ::kill(pid_, SIGKILL);
+      wait(3s);
+    }
+  }
+}
+
+int Child::wait(std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (status_ < 0 && pid_ > 0) {
+    int ws = 0;
+    if (::waitpid(pid_, &ws, WNOHANG) == pid_) {
+      status_ = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= end) break;
+    std::this_thread::sleep_for(10ms);
+  }
+  return status_;
+}
+
+std::string Child::out() const { return hosttest::readFile(outPath_); }
+std::string Child::err() const { return hosttest::readFile(errPath_); }
+
+VirtualDisplay::VirtualDisplay(const hosttest::ScratchFolder& folder) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return;
+  server_ = std::make_unique<Child>(
+      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                               "1280x1024x24", "-nolisten", "tcp", "-ac"},
+      environmentWith({}, {}), folder, "xvfb-", fds[1]);
+  ::close(fds[1]);
+  // Xvfb writes its display number once it accepts clients.
+  std::string number;
+  pollfd p{fds[0], POLLIN, 0};
+  while (::poll(&p, 1, 10000) > 0) {
+    char c;
+    if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
+    number.push_back(c);
+  }
+  ::close(fds[0]);
+  if (!number.empty()) name_ = ":" + number;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+struct XFunctions {
+  Display* (*openDisplay)(const char*) = nullptr;
+  int (*closeDisplay)(Display*) = nullptr;
+  int (*sync)(Display*, Bool) = nullptr;
+  KeyCode (*keysymToKeycode)(Display*, KeySym) = nullptr;
+  Status (*queryTree)(Display*, Window, Window*, Window*, Window**, unsigned int*) = nullptr;
+  Status (*fetchName)(Display*, Window, char**) = nullptr;
+  int (*freeMemory)(void*) = nullptr;
+  Status (*getWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
+  Atom (*internAtom)(Display*, const char*, Bool) = nullptr;
+  Status (*sendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
+  int (*fakeKey)(Display*, unsigned int, Bool, unsigned long) = nullptr;
+  int (*fakeMotion)(Display*, int, int, int, unsigned long) = nullptr;
+  XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
+  bool loaded = false;
+  std::string why;
+
+  XFunctions() {
+    void* x11 = ::dlopen("libX11.so.6", RTLD_NOW);
+    void* xtst = ::dlopen("libXtst.so.6", RTLD_NOW);  // the XTEST extension: input as a user's
+    if (x11 == nullptr || xtst == nullptr) {
+      why = "libX11.so.6 or libXtst.so.6 is not installed";
+      return;
+    }
+    bool ok = true;
+    auto get = [&](void* lib, const char* name, auto& fn) {
+      void* p = ::dlsym(lib, name);
+      ok = ok && p != nullptr;
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(p);
+    };
+    get(x11, "XOpenDisplay", openDisplay);
+    get(x11, "XCloseDisplay", closeDisplay);
+    get(x11, "XSync", sync);
+    get(x11, "XKeysymToKeycode", keysymToKeycode);
+    get(x11, "XQueryTree", queryTree);
+    get(x11, "XFetchName", fetchName);
+    get(x11, "XFree", freeMemory);
+    get(x11, "XGetWindowAttributes", getWindowAttributes);
+    get(x11, "XInternAtom", internAtom);
+    get(x11, "XSendEvent", sendEvent);
+    get(x11, "XSetErrorHandler", setErrorHandler);
+    get(xtst, "XTestFakeKeyEvent", fakeKey);
+    get(xtst, "XTestFakeMotionEvent", fakeMotion);
+    loaded = ok;
+    if (!ok) why = "the X libraries lack a function the tests need";
+  }
+};
+
+const XFunctions& x() {
+  static const XFunctions functions;
+  return functions;
+}
+
+// Windows come and go while the desktop looks at them (a window the program made for a moment
+// is gone by the time its name is asked for); such a request fails quietly instead of ending the
+// test program, as X's default handler would.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+struct Desktop::Connection {
+  Display* display = nullptr;
+};
+
+bool Desktop::available(std::string& why) {
+  why = x().why;
+  return x().loaded;
+}
+
+Desktop::Desktop(const std::string& display) : c_(std::make_unique<Connection>()) {
+  if (!x().loaded) return;
+  x().setErrorHandler(ignoreXError);
+  c_->display = x().openDisplay(display.c_str());
+}
+
+Desktop::~Desktop() {
+  if (c_->display != nullptr) x().closeDisplay(c_->display);
+}
+
+bool Desktop::connected() const { return c_->display != nullptr; }
+
+WindowPlace Desktop::place(unsigned long window) {
+  WindowPlace p;
+  XWindowAttributes a{};
+  if (x().getWindowAttributes(c_->display, window, &a) == 0 || a.map_state != IsViewable) return p;
+  p.id = window;
+  p.x = a.x;
+  p.y = a.y;
+  p.width = a.width;
+  p.height = a.height;
+  return p;
+}
+
+WindowPlace Desktop::findWindow(const char* title, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  Display* d = c_->display;
+  while (std::chrono::steady_clock::now() < end) {
+    Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    WindowPlace found;
+    if (x().queryTree(d, root, &root, &parent, &children, &count) != 0) {
+      for (unsigned int i = 0; i < count && found.id == 0; ++i) {
+        char* name = nullptr;
+        if (x().fetchName(d, children[i], &name) != 0 && name != nullptr) {
+          if (std::strcmp(name, title) == 0) found = place(children[i]);
+          x().freeMemory(name);
+        }
+      }
+      if (children != nullptr) x().freeMemory(children);
+    }
+    if (found.id != 0) return found;
+    std::this_thread::sleep_for(50ms);
+  }
+  return {};
+}
+
+void Desktop::pointerTo(int px, int py) {
+  x().fakeMotion(c_->display, -1, px, py, CurrentTime);
+  x().sync(c_->display, False);
+}
+
+void Desktop::press(const std::vector<unsigned long>& keys) {
+  Display* d = c_->display;
+  for (unsigned long k : keys) {
+    x().fakeKey(d, x().keysymToKeycode(d, k), True, CurrentTime);
+    x().sync(d, False);
+    std::this_thread::sleep_for(20ms);
+  }
+  for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
+    x().fakeKey(d, x().keysymToKeycode(d, *k), False, CurrentTime);
+    x().sync(d, False);
+    std::this_thread::sleep_for(20ms);
+  }
+  std::this_thread::sleep_for(150ms);  // time for the program to take them
+}
+
+void Desktop::closeWindow(unsigned long window) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = x().internAtom(c_->display, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(x().internAtom(c_->display, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  x().sendEvent(c_->display, window, False, NoEventMask, &e);
+  x().sync(c_->display, False);
+}
+
+}  // namespace windowtest

@@ -1,0 +1,89 @@
+// Pieces of the window tests: child processes with their own environment, and a virtual X
+// display (Xvfb) with a desktop user who types and closes windows through the X server.
+//
+// The X libraries are loaded at run time: only their run-time parts come with Xvfb, and the tests
+// need just a few of their functions. X's own headers stay inside the support file, since their
+// macros (None, Bool, Status...) clash with GoogleTest's names.
+#pragma once
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host_test_support.h"
+
+namespace windowtest {
+
+// The present environment with some variables removed and some set ("NAME=value").
+std::vector<std::string> environmentWith(const std::vector<std::string>& removed,
+                                         const std::vector<std::string>& added);
+
+bool onPath(const char* program);
+
+// A child process run in `folder`, its standard output and error in files there.
+class Child {
+ public:
+  // `keepFd` stays open in the child (for Xvfb's -displayfd).
+  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+        const hosttest::ScratchFolder& folder, const std::string& logName = "std",
+        int keepFd = -1);
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  // Waits up to `limit` for the child to end: its exit status (128 + signal when killed), or -1
+  // while it runs on.
+  int wait(std::chrono::milliseconds limit);
+  std::string out() const;
+  std::string err() const;
+
+ private:
+  std::string outPath_, errPath_;
+  int pid_ = -1;
+  int status_ = -1;
+};
+
+// Xvfb at 1280 x 1024 on a display number it picks itself, for the length of one test.
+class VirtualDisplay {
+ public:
+  explicit VirtualDisplay(const hosttest::ScratchFolder& folder);
+  const std::string& name() const { return name_; }  // ":N", or "" when it did not start
+
+ private:
+  std::unique_ptr<Child> server_;
+  std::string name_;
+};
+
+struct WindowPlace {
+  unsigned long id = 0;  // 0: no such window
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// A user at the display: finds windows, moves the pointer, types, closes windows. Keys are X key
+// symbols (XK_... of <X11/keysym.h>).
+class Desktop {
+ public:
+  // False with the reason when the X libraries are not there.
+  static bool available(std::string& why);
+  explicit Desktop(const std::string& display);
+  ~Desktop();
+  Desktop(const Desktop&) = delete;
+  Desktop& operator=(const Desktop&) = delete;
+  bool connected() const;
+
+  // The shown window of that title, waiting up to `limit` for it.
+  WindowPlace findWindow(const char* title, std::chrono::milliseconds limit);
+  WindowPlace place(unsigned long window);
+  void pointerTo(int x, int y);
+  // Presses the keys in order, then lets them go in reverse order.
+  void press(const std::vector<unsigned long>& keys);
+  // What a window manager sends when the user clicks the close box.
+  void closeWindow(unsigned long window);
+
+ private:
+  struct Connection;
+  std::unique_ptr<Connection> c_;
+};
+
+}  // namespace windowtest

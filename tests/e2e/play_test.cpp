@@ -60,10 +60,21 @@ TEST_P(WholeGame, EndsWithTheBannerAndReturnsToTheTitle) {
   EXPECT_TRUE(gameIsOver(run, banner));
   EXPECT_EQ(run.screen(), "title");
   EXPECT_EQ(run.intField("iqLevel"), c.iqLevel);  // carried over to the next game
-  // The banner's wall box lies over the top rows in small-layout cells (columns 4..37).
+  // The banner's box of wall tiles lies over the top rows in small-layout cells (16 x 14 pixels,
+  // columns 4..37, rows 1..4): its corners show the same tile, its inside another.
   const e2e::Image shot = run.savedShot("banner.png");
   ASSERT_EQ(shot.width, 640);
-  EXPECT_NE(shot.at(3 * 16 + 8, 7), shot.at(2 * 16 + 8, 100));
+  auto sameCell = [&](int colA, int rowA, int colB, int rowB) {
+    for (int y = 0; y < 14; ++y)
+      for (int x = 0; x < 16; ++x)
+        if (shot.at((colA - 1) * 16 + x, (rowA - 1) * 14 + y) !=
+            shot.at((colB - 1) * 16 + x, (rowB - 1) * 14 + y))
+          return false;
+    return true;
+  };
+  EXPECT_TRUE(sameCell(4, 1, 37, 4));
+  EXPECT_TRUE(sameCell(4, 1, 20, 4));
+  EXPECT_FALSE(sameCell(4, 1, 5, 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Strengths, WholeGame,

@@ -419,7 +419,9 @@ TEST(HeadlessRun, AudioRecordsTheToneAtItsPitch) {
   // The whole run is recorded: it ends with the poll right after the tone.
   auto sampleAt = [](pc::Nanos t) { return static_cast<size_t>(t * 48000 / 1'000'000'000); };
   EXPECT_EQ(s.samples.size(), sampleAt(seen.toneTo));
-  EXPECT_GE(seen.toneTo - seen.toneFrom, 70 * kVgaFrame);
+  // The probe ends within frame 0; seventy retrace waits from there end as frame 70 begins.
+  EXPECT_LT(seen.toneFrom, kVgaFrame);
+  EXPECT_EQ(seen.toneTo, pc::Nanos{1'000'000'000});
   // Measure inside the tone, away from its edges.
   const size_t from = sampleAt(seen.toneFrom) + 2400, to = sampleAt(seen.toneTo) - 2400;
   ASSERT_LT(from, to);

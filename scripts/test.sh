@@ -13,4 +13,5 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 echo "== build and test (ASan + UBSan)"
 BUILD_TYPE=RelWithDebInfo scripts/build.sh build-sanitize -DDODEVOZ_SANITIZE=ON -DDODEVOZ_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

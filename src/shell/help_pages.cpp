@@ -91,6 +91,11 @@ void drawLegendFrame() {
   }
 }
 
+void drawObjectIndex() {
+  drawLegendFrame();
+  for (const IndexLine& line : kIndexLines) drawGlyphText(line.text, line.col, line.row);
+}
+
 void showHelp() {
   activeScreen = Screen::help;
   // Page 1: the explanation.
@@ -108,8 +113,7 @@ void showHelp() {
 
   // Page 2: the object index, in glyphs, silent.
   beginScreen();
-  drawLegendFrame();
-  for (const IndexLine& line : kIndexLines) drawGlyphText(line.text, line.col, line.row);
+  drawObjectIndex();
   revealScreen();
   activeScreen = Screen::help;
   waitForSpaceKey();

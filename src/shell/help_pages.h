@@ -13,3 +13,5 @@ void showHelp();
 void waitForSpace();
 // The frame of wall tiles around the index page, on the small board layout.
 void drawLegendFrame();
+// The whole index page: the frame and the glyph texts that show each object with its name.
+void drawObjectIndex();

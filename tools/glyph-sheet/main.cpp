@@ -20,6 +20,7 @@
 #include "display/glyph_sets.h"
 #include "display/video_modes.h"
 #include "host/png_writer.h"
+#include "shell/help_pages.h"
 #include "pc/adapter.h"
 #include "pc/frame_clock.h"
 #include "pc/machine.h"
@@ -331,25 +332,9 @@ Image boardScreen(bool big, bool cga) {
 // character draws the object.
 Image indexScreen(bool cga) {
   startScreen(cga ? CGA : EGA, 0);
-  for (int16_t col = 2; col <= 39; ++col)
-    for (int16_t row = 2; row <= 24; ++row) drawCell(col, row, EMPTY);
-  for (int16_t col = 1; col <= 40; ++col) {
-    drawCell(col, 1, WALL);
-    drawCell(col, 25, WALL);
-  }
-  for (int16_t row = 1; row <= 25; ++row) {
-    drawCell(1, row, WALL);
-    drawCell(40, row, WALL);
-  }
-  drawGlyphText("ZANTREL", 16, 3);
-  drawGlyphText("\x1D = BALLS", 14, 6);
-  drawGlyphText("\x1E = NEGATORS", 14, 8);
-  drawGlyphText("` = DOUBLERS", 14, 10);
-  drawGlyphText("\x1F = BONUSES", 14, 12);
-  drawGlyphText("( = REGENERATOR", 14, 14);
-  drawGlyphText("+ = GELIGNITE", 14, 16);
+  drawObjectIndex();
+  // Not on the game's page: the digits and punctuation, so the sheet shows them in place too.
   drawGlyphText("0123456789 ,-./:;<=>?", 10, 19);
-  drawGlyphText("HIT SPACE TO CONTINUE", 10, 23);
   return screenImage();
 }
 

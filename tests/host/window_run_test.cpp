@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "host/sdl/picture_layout.h"
+#include "host/sdl/sharp_scaler.h"
 #include "host_test_support.h"
 #include "window_test_support.h"
 
@@ -35,14 +38,16 @@ struct WindowRun {
   std::unique_ptr<Child> game;
   WindowPlace window;
 
-  void start(const std::vector<std::string>& args) {
+  void start(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     desktop = std::make_unique<Desktop>(display.name());
     ASSERT_TRUE(desktop->connected());
     std::vector<std::string> argv{DODEVOZ_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> added{"DISPLAY=" + display.name()};
+    added.insert(added.end(), env.begin(), env.end());
     game = std::make_unique<Child>(
-        argv, environmentWith({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {"DISPLAY=" + display.name()}),
+        argv, environmentWith({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"}, added),
         runDir);
     window = desktop->findWindow("DODEVOZ", 20s);
     ASSERT_NE(window.id, 0u) << game->err();
@@ -81,14 +86,30 @@ TEST(WindowRun, NoDisplayIsOneLineNamingHeadless) {
   EXPECT_EQ(run.out(), "");
 }
 
-// The window's picture of a game, as F12 saves it, next to the headless host's picture after the
-// same keys. The maze is loaded from a file, so that both show the same board whatever the clock
-// seeded; the pointer rests where both hosts put it, on the middle of the screen.
-TEST(WindowRun, KeysReachTheGameAndScreenshotsShowItsPicture) {
+// How the window draws: on the CPU (what a virtual display without a graphics card gets), through
+// SDL's OpenGL renderer (asked for by name), and with whole scale factors only.
+struct DrawingCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::vector<std::string> env;
+  int tolerance;  // per colour channel, between the window and the picture scaled here
+};
+void PrintTo(const DrawingCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowDrawing : public ::testing::TestWithParam<DrawingCase> {};
+
+// The window's picture of a game, as F12 saves it and as the screen shows it, next to the
+// headless host's picture after the same keys. The maze is loaded from a file, so that both show
+// the same board whatever the clock seeded; the pointer rests where both hosts put it, on the
+// middle of the screen.
+TEST_P(WindowDrawing, KeysReachTheGameAndTheWindowShowsItsPicture) {
   REQUIRE_VIRTUAL_DISPLAY();
+  const DrawingCase& c = GetParam();
   const std::string mazes = std::string(DODEVOZ_SOURCE_DIR) + "/mazes";
   WindowRun run;
-  run.start({"--mute", "--scale", "1", "--maze-dir", mazes});
+  std::vector<std::string> args{"--mute", "--scale", "1", "--maze-dir", mazes};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  run.start(args, c.env);
   if (HasFatalFailure()) return;
   ASSERT_EQ(run.window.width, 640);
   ASSERT_EQ(run.window.height, 480);
@@ -122,6 +143,8 @@ TEST(WindowRun, KeysReachTheGameAndScreenshotsShowItsPicture) {
     std::snprintf(said, sizeof said, "dodevoz: saved a screenshot to dodevoz-%03zu.png\n", i + 1);
     EXPECT_NE(run.outputLines(i + 1).find(said), std::string::npos) << run.game->out();
   }
+  hosttest::Picture onScreen;
+  ASSERT_TRUE(run.desktop->capture(run.window.id, onScreen));
   run.desktop->closeWindow(run.window.id);
   EXPECT_EQ(run.game->wait(5s), 0) << run.game->err();
 
@@ -153,8 +176,41 @@ TEST(WindowRun, KeysReachTheGameAndScreenshotsShowItsPicture) {
     size_t differing = 0;
     for (size_t p = 0; p < scaled.size(); ++p) differing += scaled[p] != shot.rgb[p];
     EXPECT_EQ(differing, 0u) << name << " differs from the headless run's picture";
+    if (i != steps.size()) continue;
+
+    // The last picture as the window shows it: the 4:3 picture in its place, black around it.
+    const host::sdl::PictureLayout layout =
+        host::sdl::layoutPicture(onScreen.width, onScreen.height, ref.width, ref.height,
+                                 !c.args.empty() && c.args[0] == "--integer-scale");
+    std::vector<uint32_t> expected(onScreen.rgb.size(), 0);
+    host::sdl::SharpScaler scaler;
+    scaler.setUp(ref.width, ref.height, layout);
+    scaler.draw(ref.rgb.data(), host::sdl::Rect{0, 0, layout.picture.w, layout.picture.h},
+                expected.data() + layout.picture.y * onScreen.width + layout.picture.x,
+                onScreen.width);
+    size_t beyond = 0;
+    for (size_t p = 0; p < expected.size(); ++p) {
+      for (int shift : {0, 8, 16}) {
+        const int a = static_cast<int>((expected[p] >> shift) & 0xFF);
+        const int b = static_cast<int>((onScreen.rgb[p] >> shift) & 0xFF);
+        if (std::abs(a - b) > c.tolerance) {
+          ++beyond;
+          break;
+        }
+      }
+    }
+    EXPECT_EQ(beyond, 0u) << "the window does not show the picture (" << layout.picture.w << "x"
+                          << layout.picture.h << " at " << layout.picture.x << ","
+                          << layout.picture.y << ")";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, WindowDrawing,
+    ::testing::Values(DrawingCase{"cpu", {}, {}, 0},
+                      DrawingCase{"opengl", {}, {"SDL_RENDER_DRIVER=opengl"}, 8},
+                      DrawingCase{"integer", {"--integer-scale"}, {}, 0}),
+    [](const ::testing::TestParamInfo<DrawingCase>& info) { return std::string(info.param.name); });
 
 TEST(WindowRun, ClosingTheWindowEndsTheProgramAtOnce) {
   REQUIRE_VIRTUAL_DISPLAY();

@@ -141,6 +141,8 @@ struct XFunctions {
   int (*fakeKey)(Display*, unsigned int, Bool, unsigned long) = nullptr;
   int (*fakeMotion)(Display*, int, int, int, unsigned long) = nullptr;
   XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
+  XImage* (*getImage)(Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long,
+                      int) = nullptr;
   bool loaded = false;
   std::string why;
 
@@ -168,6 +170,7 @@ struct XFunctions {
     get(x11, "XInternAtom", internAtom);
     get(x11, "XSendEvent", sendEvent);
     get(x11, "XSetErrorHandler", setErrorHandler);
+    get(x11, "XGetImage", getImage);
     get(xtst, "XTestFakeKeyEvent", fakeKey);
     get(xtst, "XTestFakeMotionEvent", fakeMotion);
     loaded = ok;
@@ -273,6 +276,37 @@ void Desktop::closeWindow(unsigned long window) {
   e.xclient.data.l[1] = CurrentTime;
   x().sendEvent(c_->display, window, False, NoEventMask, &e);
   x().sync(c_->display, False);
+}
+
+bool Desktop::capture(unsigned long window, hosttest::Picture& picture) {
+  const WindowPlace p = place(window);
+  if (p.id == 0) return false;
+  XImage* image = x().getImage(c_->display, window, 0, 0, static_cast<unsigned int>(p.width),
+                               static_cast<unsigned int>(p.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  // The channel of a pixel value under a colour mask, as 0..255.
+  auto channel = [](unsigned long value, unsigned long mask) {
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0) {
+      mask >>= 1;
+      value >>= 1;
+      ++shift;
+    }
+    return mask == 0 ? 0u : static_cast<uint32_t>((value & mask) * 255 / mask);
+  };
+  picture.width = p.width;
+  picture.height = p.height;
+  picture.rgb.resize(static_cast<size_t>(p.width) * p.height);
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      const unsigned long v = image->f.get_pixel(image, x, y);
+      picture.rgb[static_cast<size_t>(y) * p.width + x] = channel(v, image->red_mask) << 16 |
+                                                          channel(v, image->green_mask) << 8 |
+                                                          channel(v, image->blue_mask);
+    }
+  }
+  image->f.destroy_image(image);
+  return true;
 }
 
 }  // namespace windowtest

@@ -32,6 +32,7 @@ class Child {
   Child& operator=(const Child&) = delete;
 
   bool started() const { return pid_ > 0; }
+  int pid() const { return pid_; }
   // Waits up to `limit` for the child to end: its exit status (128 + signal when killed), or -1
   // while it runs on.
   int wait(std::chrono::milliseconds limit);
@@ -80,6 +81,8 @@ class Desktop {
   void press(const std::vector<unsigned long>& keys);
   // What a window manager sends when the user clicks the close box.
   void closeWindow(unsigned long window);
+  // The window's pixels as the screen shows them.
+  bool capture(unsigned long window, hosttest::Picture& picture);
 
  private:
   struct Connection;

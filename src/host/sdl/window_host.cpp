@@ -4,7 +4,8 @@
 // Machine time is real time since the window opened. The game's waits come here as waitUntil:
 // the host serves the window's events and sleeps, never spins. Each display frame of the
 // emulated adapter is rendered and, when it differs from the one on the screen, presented at
-// once (no vsync: the adapter's own 70 or 60 Hz paces the game, not the monitor).
+// once (no vsync: the adapter's own 70 or 60 Hz paces the game, not the monitor); presenter.h
+// says how it reaches the window.
 #include "host/window_host.h"
 
 #include <SDL.h>
@@ -26,6 +27,7 @@
 #include "host/screen_capture.h"
 #include "host/sdl/key_mapping.h"
 #include "host/sdl/picture_layout.h"
+#include "host/sdl/presenter.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/speaker_audio.h"
 #include "pc/adapter.h"
@@ -121,7 +123,7 @@ class WindowHost final : public pc::Host {
   void handleMouse(int windowX, int windowY, uint32_t sdlButtons);
 
   void draw();
-  sdl::PictureLayout currentLayout(int& outputWidth, int& outputHeight) const;
+  sdl::PictureLayout currentLayout() const;
   void sendMouse();
   void updateCursor();
   void toggleFullscreen();
@@ -135,17 +137,13 @@ class WindowHost final : public pc::Host {
   bool anyFrame_ = false;
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* frameTexture_ = nullptr;  // the emulated picture, one texel per emulated pixel
-  SDL_Texture* scaledTexture_ = nullptr; // the picture scaled up by whole factors
-  int scaledWidth_ = 0, scaledHeight_ = 0;
-  bool targetsSupported_ = false;
-  int maxTextureWidth_ = 0, maxTextureHeight_ = 0;
+  std::unique_ptr<sdl::Presenter> presenter_;
 
   std::vector<uint32_t> shown_;  // the picture on the screen
   std::vector<uint32_t> next_;
   pc::FrameSize shownSize_{0, 0};
-  bool redraw_ = true;
+  pc::FrameSize previousSize_{0, 0};
+  bool redraw_ = true;  // the whole window must be drawn again
 
   SDL_AudioDeviceID audioDevice_ = 0;
   std::unique_ptr<sdl::SpeakerAudio> audio_;
@@ -161,9 +159,7 @@ class WindowHost final : public pc::Host {
 
 WindowHost::~WindowHost() {
   if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);  // stops the callback first
-  if (scaledTexture_ != nullptr) SDL_DestroyTexture(scaledTexture_);
-  if (frameTexture_ != nullptr) SDL_DestroyTexture(frameTexture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  presenter_.reset();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
@@ -183,33 +179,10 @@ bool WindowHost::openWindow(std::string& error) {
   }
   SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
 
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) {
-    error = std::string("cannot draw in a window: ") + SDL_GetError();
-    return false;
-  }
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer_, &info);
-  maxTextureWidth_ = info.max_texture_width > 0 ? info.max_texture_width : 4096;
-  maxTextureHeight_ = info.max_texture_height > 0 ? info.max_texture_height : 4096;
-  targetsSupported_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
-
-  frameTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                    SDL_TEXTUREACCESS_STREAMING, pc::kMaxFrameWidth,
-                                    pc::kMaxFrameHeight);
-  if (frameTexture_ == nullptr) {
-    error = std::string("cannot draw in a window: ") + SDL_GetError();
-    return false;
-  }
-  SDL_SetTextureScaleMode(frameTexture_, SDL_ScaleModeNearest);
+  presenter_ = sdl::openPresenter(window_, options_.integerScale, error);
+  if (!presenter_) return false;
 
   SDL_StartTextInput();
-  // A black window at once, before the machine's first frame.
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
   return true;
 }
 
@@ -282,13 +255,15 @@ void WindowHost::frameStarted(uint64_t frameNumber) {
   const bool same = size.width == shownSize_.width && size.height == shownSize_.height &&
                     std::memcmp(next_.data(), shown_.data(), pixels * sizeof(uint32_t)) == 0;
   if (same && !redraw_) return;
-  std::swap(next_, shown_);
+  std::swap(next_, shown_);  // next_ now holds the frame on the screen until this one is drawn
+  previousSize_ = shownSize_;
   shownSize_ = size;
   draw();
 }
 
-sdl::PictureLayout WindowHost::currentLayout(int& outputWidth, int& outputHeight) const {
-  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+sdl::PictureLayout WindowHost::currentLayout() const {
+  int outputWidth = 0, outputHeight = 0;
+  presenter_->outputSize(outputWidth, outputHeight);
   const int frameWidth = shownSize_.width > 0 ? shownSize_.width : pc::kMaxFrameWidth;
   const int frameHeight = shownSize_.height > 0 ? shownSize_.height : pc::kMaxFrameHeight;
   return sdl::layoutPicture(outputWidth, outputHeight, frameWidth, frameHeight,
@@ -296,44 +271,13 @@ sdl::PictureLayout WindowHost::currentLayout(int& outputWidth, int& outputHeight
 }
 
 void WindowHost::draw() {
+  if (shownSize_.width <= 0 || shownSize_.height <= 0) return;
+  const bool sameSize = previousSize_.width == shownSize_.width &&
+                        previousSize_.height == shownSize_.height;
+  presenter_->present(shown_.data(), shownSize_.width, shownSize_.height,
+                      redraw_ || !sameSize ? nullptr : next_.data());
   redraw_ = false;
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (shownSize_.width <= 0 || shownSize_.height <= 0) {
-    SDL_RenderPresent(renderer_);
-    return;
-  }
-  int outputWidth = 0, outputHeight = 0;
-  sdl::PictureLayout layout = currentLayout(outputWidth, outputHeight);
-  const SDL_Rect source{0, 0, shownSize_.width, shownSize_.height};
-  SDL_UpdateTexture(frameTexture_, &source, shown_.data(),
-                    shownSize_.width * static_cast<int>(sizeof(uint32_t)));
-  const SDL_Rect picture{layout.picture.x, layout.picture.y, layout.picture.w, layout.picture.h};
-
-  const int scaledWidth = std::min(shownSize_.width * layout.prescaleX, maxTextureWidth_);
-  const int scaledHeight = std::min(shownSize_.height * layout.prescaleY, maxTextureHeight_);
-  const bool twoSteps = layout.smooth && targetsSupported_ &&
-                        (scaledWidth != picture.w || scaledHeight != picture.h);
-  if (twoSteps && (scaledTexture_ == nullptr || scaledWidth != scaledWidth_ ||
-                   scaledHeight != scaledHeight_)) {
-    if (scaledTexture_ != nullptr) SDL_DestroyTexture(scaledTexture_);
-    scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                       SDL_TEXTUREACCESS_TARGET, scaledWidth, scaledHeight);
-    scaledWidth_ = scaledWidth;
-    scaledHeight_ = scaledHeight;
-    if (scaledTexture_ != nullptr) SDL_SetTextureScaleMode(scaledTexture_, SDL_ScaleModeLinear);
-  }
-  if (twoSteps && scaledTexture_ != nullptr) {
-    // Whole factors without blending first, then one smooth step to the window's size.
-    SDL_SetRenderTarget(renderer_, scaledTexture_);
-    SDL_RenderCopy(renderer_, frameTexture_, &source, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, scaledTexture_, nullptr, &picture);
-  } else {
-    SDL_RenderCopy(renderer_, frameTexture_, &source, &picture);
-  }
-  SDL_RenderPresent(renderer_);
+  previousSize_ = shownSize_;
 }
 
 void WindowHost::pumpEventsIfDue() {
@@ -372,6 +316,7 @@ void WindowHost::handleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          presenter_->windowResized();
           redraw_ = true;
           sendMouse();
           break;
@@ -443,7 +388,8 @@ void WindowHost::sendMouse() {
   int windowWidth = 0, windowHeight = 0;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
   int outputWidth = 0, outputHeight = 0;
-  const sdl::PictureLayout layout = currentLayout(outputWidth, outputHeight);
+  presenter_->outputSize(outputWidth, outputHeight);
+  const sdl::PictureLayout layout = currentLayout();
   if (windowWidth <= 0 || windowHeight <= 0) return;
   // Window coordinates to drawing pixels (they differ on high-density displays).
   const double ox = (mouseWindowX_ + 0.5) * outputWidth / windowWidth;
@@ -470,6 +416,7 @@ void WindowHost::updateCursor() {
 void WindowHost::toggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  presenter_->windowResized();
   redraw_ = true;
 }
 

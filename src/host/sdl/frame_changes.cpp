@@ -1,0 +1,58 @@
+#include "host/sdl/frame_changes.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace host::sdl {
+namespace {
+
+constexpr int kTileWidth = 64;
+constexpr int kTileHeight = 16;
+
+bool tileChanged(const uint32_t* before, const uint32_t* after, int width, int x, int y, int w,
+                 int h) {
+  for (int row = y; row < y + h; ++row) {
+    const size_t at = static_cast<size_t>(row) * width + x;
+    if (std::memcmp(before + at, after + at, static_cast<size_t>(w) * sizeof(uint32_t)) != 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+size_t changedAreas(const uint32_t* before, const uint32_t* after, int width, int height,
+                    Rect* areas) {
+  size_t count = 0;
+  int64_t changed = 0;
+  bool tooMany = false;
+  for (int y = 0; y < height && !tooMany; y += kTileHeight) {
+    const int h = std::min(kTileHeight, height - y);
+    int runStart = -1;
+    const int tiles = (width + kTileWidth - 1) / kTileWidth;
+    for (int tile = 0; tile <= tiles; ++tile) {  // one past the last, to end a run there
+      const int x = tile * kTileWidth;
+      const bool dirty =
+          tile < tiles && tileChanged(before, after, width, x, y, std::min(kTileWidth, width - x), h);
+      if (dirty && runStart < 0) runStart = x;
+      if (!dirty && runStart >= 0) {
+        if (count == kMaxChangedAreas) {
+          tooMany = true;
+          break;
+        }
+        const int runEnd = std::min(x, width);
+        areas[count++] = Rect{runStart, y, runEnd - runStart, h};
+        changed += static_cast<int64_t>(runEnd - runStart) * h;
+        runStart = -1;
+      }
+    }
+  }
+  if (tooMany || changed * 10 > static_cast<int64_t>(width) * height * 6) {
+    areas[0] = Rect{0, 0, width, height};
+    return 1;
+  }
+  return count;
+}
+
+}  // namespace host::sdl

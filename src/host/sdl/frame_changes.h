@@ -1,0 +1,19 @@
+// Which parts of a frame changed since the last one shown, so that only those are scaled and
+// sent to the screen (a blinking cursor is one small cell, not a whole window).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "host/sdl/picture_layout.h"
+
+namespace host::sdl {
+
+constexpr size_t kMaxChangedAreas = 64;
+
+// Compares two frames of width x height in tiles and puts the changed areas (runs of changed
+// tiles along each band of rows) into `areas`; returns how many, 0 when nothing changed. When
+// most of the frame changed, or the areas would be too many, the one area is the whole frame.
+size_t changedAreas(const uint32_t* before, const uint32_t* after, int width, int height,
+                    Rect* areas);
+
+}  // namespace host::sdl

@@ -1,0 +1,29 @@
+// The page's services that the web host's C++ calls: small bridges to the page script
+// (web_page.js), one line of JavaScript each.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace host::web {
+
+// Milliseconds on the page's clock (performance.now()).
+double pageNow();
+// Gives the browser its turn until about `deadline` (page milliseconds), and at least once; the
+// program resumes from a later task.
+void yieldUntil(double deadline);
+// Shows `width` x `height` RGBA bytes on the canvas.
+void presentFrame(const uint8_t* rgba, int width, int height);
+// The canvas's place in the page's client coordinates: left, top, width, height.
+void canvasRect(double rect[4]);
+void setPointerHidden(bool hidden);
+// Starts the page's sound output (allowed only while a key press or a click is being handled);
+// returns the sample rate, 0 when the page has no sound.
+int startAudio();
+void pushSamples(const int16_t* samples, size_t count);
+// Milliseconds since the last local midnight.
+double localTimeOfDay();
+void setHint(const char* text);
+// The page's own set-up: canvas size, context menu, maze drops.
+void installPage();
+
+}  // namespace host::web

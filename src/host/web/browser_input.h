@@ -1,0 +1,19 @@
+// Keyboard and mouse from the page (emscripten/html5.h events) into the emulated PC.
+//
+// Keys go into the keyboard buffer as they are pressed, mapped by key_mapping.h; the page keeps
+// the keys the game does not take (F11, F12 and the browser's own shortcuts). The mouse is read on
+// the canvas and handed to the mouse driver in pixels of the current mode; a press starts on the
+// canvas, the release and moves are followed over the whole page, and the canvas shows no context
+// menu, so the right button can be held for the game's menu.
+#pragma once
+
+namespace host::web {
+
+class WebHost;
+
+void installBrowserInput(WebHost& host);
+// The mode changed the driver's screen (640 x 350 or 640 x 200): the pointer's place is mapped
+// again. Called as each frame begins.
+void followMouseMode();
+
+}  // namespace host::web

@@ -1,0 +1,38 @@
+// The PC speaker through the page's Web Audio output.
+//
+// The machine's time-stamped speaker changes go into a SquareWaveSynth at the page's sample rate;
+// as machine time passes the host renders the samples up to the present and hands them to the
+// page, whose audio output plays them a couple of frames later (web_page.js). Browsers let a page
+// make sound only after a key press or a click, so the output starts then; the speaker is silent
+// until then.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "pc/machine.h"
+#include "pc/speaker.h"
+
+namespace host::web {
+
+class SpeakerOutput {
+ public:
+  // Starts the output at machine time `now`, from the speaker as it is (called while a key press
+  // or a click is being handled; later calls do nothing).
+  void start(pc::Nanos now);
+  bool started() const { return synth_ != nullptr; }
+  void speakerChanged(pc::Nanos t, const pc::SpeakerState& state);
+  // Renders the samples up to machine time `now` and hands them over; `always` false lets a
+  // short stretch wait for the next call.
+  void feed(pc::Nanos now, bool always);
+
+ private:
+  static constexpr size_t kChunk = 2048;
+
+  std::unique_ptr<pc::SquareWaveSynth> synth_;
+  int sampleRate_ = 0;
+  std::array<int16_t, kChunk> samples_{};
+};
+
+}  // namespace host::web

@@ -1,0 +1,79 @@
+# The browser build (configured with emcmake): the game on the web host, as a page in
+# <build>/web: index.html, dodevoz.js and dodevoz.wasm, with the shipped mazes inside.
+#
+# The font and glyph tables are made at build time by generators that must run on the build
+# machine, not in the browser. So a native build of this same source tree, in
+# <build>/native-tables, makes just those two tables first (with the host's compiler and the
+# installed fonts), and their generated sources are compiled here for WebAssembly.
+
+include(ExternalProject)
+
+set(dodevoz_native_dir ${CMAKE_BINARY_DIR}/native-tables)
+set(dodevoz_native_fonts ${dodevoz_native_dir}/tools/font-tables/bios_fonts.cpp)
+set(dodevoz_native_glyphs ${dodevoz_native_dir}/tools/glyph-tables/glyph_tables.cpp)
+
+ExternalProject_Add(dodevoz_native_tables
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${dodevoz_native_dir}
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DDODEVOZ_WINDOW=OFF -DDODEVOZ_TESTS=OFF
+             -DDODEVOZ_BENCH=OFF
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target dodevoz_fonts dodevoz_glyphs
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON  # the native build is incremental: it remakes a table only when its art changed
+  BUILD_BYPRODUCTS ${dodevoz_native_fonts} ${dodevoz_native_glyphs})
+
+add_library(dodevoz_fonts STATIC ${dodevoz_native_fonts})
+add_library(dodevoz_glyphs STATIC ${dodevoz_native_glyphs})
+foreach(tables dodevoz_fonts dodevoz_glyphs)
+  add_dependencies(${tables} dodevoz_native_tables)
+  target_include_directories(${tables} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+endforeach()
+
+# The page. -O2 as the whole web build is compiled.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+
+set(dodevoz_web_dir ${PROJECT_SOURCE_DIR}/src/host/web)
+file(GLOB dodevoz_web_sources CONFIGURE_DEPENDS ${dodevoz_web_dir}/*.cpp)
+add_executable(dodevoz_web ${dodevoz_web_sources})
+target_link_libraries(dodevoz_web PRIVATE dodevoz_shell dodevoz_pc)
+target_include_directories(dodevoz_web PRIVATE ${PROJECT_SOURCE_DIR}/src)
+set_target_properties(dodevoz_web PROPERTIES
+  OUTPUT_NAME dodevoz
+  SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web
+  LINK_DEPENDS ${dodevoz_web_dir}/web_page.js)
+
+# The shipped mazes, in the page's /mazes folder.
+file(GLOB dodevoz_maze_files LIST_DIRECTORIES false CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/mazes/*)
+set(dodevoz_maze_options)
+foreach(maze IN LISTS dodevoz_maze_files)
+  get_filename_component(name ${maze} NAME)
+  list(APPEND dodevoz_maze_options "SHELL:--embed-file ${maze}@/mazes/${name}")
+endforeach()
+
+target_link_options(dodevoz_web PRIVATE
+  -sASYNCIFY                   # every wait of the machine yields to the browser
+  -sASYNCIFY_STACK_SIZE=65536  # room for the game's call stack while it waits
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  "SHELL:--pre-js ${dodevoz_web_dir}/web_page.js"
+  ${dodevoz_maze_options})
+
+add_custom_command(TARGET dodevoz_web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${dodevoz_web_dir}/index.html
+          ${CMAKE_BINARY_DIR}/web/index.html
+  VERBATIM)
+
+# Debian's emscripten runs its JavaScript optimiser with the system's node and finds the acorn
+# parser among Debian's node modules. A node installed from elsewhere does not look there, so the
+# link is run with that folder on NODE_PATH.
+find_program(DODEVOZ_NODE node)
+if(DODEVOZ_NODE AND EXISTS /usr/share/nodejs/acorn)
+  execute_process(COMMAND ${DODEVOZ_NODE} -e "require('acorn')"
+                  RESULT_VARIABLE dodevoz_acorn_missing OUTPUT_QUIET ERROR_QUIET)
+  if(dodevoz_acorn_missing)
+    set_property(TARGET dodevoz_web PROPERTY CXX_LINKER_LAUNCHER
+                 ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+  endif()
+endif()

@@ -1,0 +1,61 @@
+// The dodevoz page: the game on the web host, from power-on until the player leaves.
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+
+#include "host/web/browser.h"
+#include "host/web/browser_input.h"
+#include "host/web/web_host.h"
+#include "pc/bios_clock.h"
+#include "pc/dos_files.h"
+#include "pc/frame_clock.h"
+#include "pc/machine.h"
+#include "pc/state_report.h"
+#include "shell/program.h"
+
+namespace {
+
+// The page's file system: the shipped mazes are placed here when the page loads, and maze files
+// dropped on the page join them.
+constexpr const char* kMazeFolder = "/mazes";
+
+host::web::WebHost webHost;
+
+// The BIOS tick count at the local time of day, as a PC's clock starts.
+uint32_t ticksAtTimeOfDay() {
+  const double ms = host::web::localTimeOfDay();
+  return static_cast<uint32_t>(ms / 1000.0 * 1193182.0 / 65536.0);
+}
+
+}  // namespace
+
+// The page's debug hooks (window.dodevozState and window.dodevozStats in web_page.js).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* webStateJson() {
+  static std::string text;
+  text = pc::machineStateJson();
+  return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* webStatsJson() {
+  static std::string text;
+  text = webHost.statsJson();
+  return text.c_str();
+}
+
+int main() {
+  pc::setHost(&webHost);
+  pc::resetMachine();
+  pc::setRetraceAvailable(true);
+  pc::setTickCountAtPowerOn(ticksAtTimeOfDay());
+  mkdir(kMazeFolder, 0755);  // already there when mazes were shipped with the page
+  pc::setMazeFolders({kMazeFolder});
+
+  host::web::installPage();
+  host::web::installBrowserInput(webHost);
+  host::web::setHint("Press a key to begin: SPACE answers VGA. Drop a maze file here to add it.");
+  runDodevoz();
+  host::web::setHint("The game has ended. Reload the page to play again.");
+  return 0;
+}

@@ -1,0 +1,318 @@
+// The page side of the web host: the screen on the canvas, the yields of the machine's waits, the
+// speaker through Web Audio, maze files dropped on the page, and the page's debug hooks. The C++
+// side reaches these through small EM_JS functions (src/host/web/*.cpp); this file is linked in
+// ahead of the program, so it shares the program's scope (HEAPU8, FS, the exported functions).
+
+var dodevozPage = (function () {
+  'use strict';
+
+  // ---- Yields --------------------------------------------------------------------------------
+  // Every wait of the machine gives the browser its turn until a deadline. A timer set from
+  // inside a timer callback is held back to at least 4 ms once such callbacks nest five deep, and
+  // every wake-up of the program is such a callback; so the timer is set from a message task
+  // instead, where it keeps its millisecond precision.
+  var channel = new MessageChannel();
+  var messageTasks = [];
+  channel.port1.onmessage = function () {
+    var task = messageTasks.shift();
+    if (task) task();
+  };
+  function inMessageTask(task) {
+    messageTasks.push(task);
+    channel.port2.postMessage(0);
+  }
+
+  // Resolves at about `deadline` (performance.now() milliseconds), never before the next task.
+  function yieldUntil(deadline, resolve) {
+    inMessageTask(function () {
+      var left = deadline - performance.now();
+      if (left <= 0.2) resolve();
+      else setTimeout(resolve, Math.ceil(left - 0.2));
+    });
+  }
+
+  // ---- The screen ----------------------------------------------------------------------------
+  // The emulated picture (640 x 350, 640 x 200 or 640 x 400) is shown at the 4:3 of a PC monitor
+  // of the time and stays crisp at any size: it is first enlarged by whole factors with nearest
+  // neighbours, and only the last step to the canvas size is smoothed, as in the window.
+  var canvas = null;
+  var picture = null;       // the emulated picture at one pixel per pixel
+  var enlarged = null;      // the picture enlarged by whole factors
+  var firstPresent = true;
+
+  function screenCanvas() {
+    if (!canvas) canvas = document.getElementById('screen');
+    return canvas;
+  }
+
+  // Sizes the canvas to the largest 4:3 area that fits beside the title and the hint line, in
+  // device pixels, and draws the picture again.
+  function layout() {
+    var c = screenCanvas();
+    if (!c) return;
+    var area = c.parentElement.getBoundingClientRect();
+    var reserved = 0;
+    for (var el = c.parentElement.firstElementChild; el; el = el.nextElementSibling) {
+      if (el !== c) reserved += el.getBoundingClientRect().height;
+    }
+    var width = Math.max(160, Math.min(area.width - 16, (window.innerHeight - reserved - 24) * 4 / 3));
+    width = Math.floor(width);
+    var height = Math.floor(width * 3 / 4);
+    c.style.width = width + 'px';
+    c.style.height = height + 'px';
+    var ratio = window.devicePixelRatio || 1;
+    c.width = Math.round(width * ratio);
+    c.height = Math.round(height * ratio);
+    draw();
+  }
+
+  function draw() {
+    var c = screenCanvas();
+    if (!c || !picture) return;
+    var fx = Math.max(1, Math.floor(c.width / picture.width));
+    var fy = Math.max(1, Math.floor(c.height / picture.height));
+    if (!enlarged) enlarged = document.createElement('canvas');
+    if (enlarged.width !== picture.width * fx) enlarged.width = picture.width * fx;
+    if (enlarged.height !== picture.height * fy) enlarged.height = picture.height * fy;
+    var e = enlarged.getContext('2d');
+    e.imageSmoothingEnabled = false;
+    e.drawImage(picture, 0, 0, enlarged.width, enlarged.height);
+    var ctx = c.getContext('2d');
+    ctx.imageSmoothingEnabled = true;
+    ctx.imageSmoothingQuality = 'high';
+    ctx.drawImage(enlarged, 0, 0, c.width, c.height);
+  }
+
+  // Shows a frame of RGBA bytes at `pointer` in the program's memory.
+  function present(pointer, width, height) {
+    if (!picture) picture = document.createElement('canvas');
+    if (picture.width !== width) picture.width = width;
+    if (picture.height !== height) picture.height = height;
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
+    picture.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
+    draw();
+    if (firstPresent) {
+      firstPresent = false;
+      performance.mark('dodevoz-first-frame');
+    }
+  }
+
+  // The canvas's place on the page, for turning pointer positions into picture pixels.
+  function canvasRect() {
+    var c = screenCanvas();
+    return c ? c.getBoundingClientRect() : { left: 0, top: 0, width: 1, height: 1 };
+  }
+
+  function setPointerHidden(hidden) {
+    var c = screenCanvas();
+    if (c) c.style.cursor = hidden ? 'none' : 'default';
+  }
+
+  // ---- The hint line -------------------------------------------------------------------------
+  var hintText = '';
+  var hintTimer = 0;
+  function setHint(text) {
+    hintText = text;
+    var hint = document.getElementById('hint');
+    if (hint && !hintTimer) hint.textContent = text;
+  }
+  // A message for a few seconds, then the hint again.
+  function flashHint(text) {
+    var hint = document.getElementById('hint');
+    if (!hint) return;
+    clearTimeout(hintTimer);
+    hint.textContent = text;
+    hintTimer = setTimeout(function () {
+      hintTimer = 0;
+      hint.textContent = hintText;
+    }, 6000);
+  }
+
+  // ---- The speaker ---------------------------------------------------------------------------
+  // The program renders the speaker's square wave itself (band-limited, from its time-stamped
+  // changes) and hands the samples over as it goes, every frame or so. Here they wait in a queue
+  // that the audio output drains: an AudioWorklet where the page may have one (a secure context
+  // such as localhost), a ScriptProcessor elsewhere. The queue keeps about two frames in hand;
+  // it starts playing once that much has arrived, falls silent and fills again when it runs dry
+  // (the game was busy and made no sound), and drops what is too old when it has grown too long.
+  class SampleQueue {
+    constructor(sampleRate) {
+      this.chunks = [];
+      this.offset = 0;       // samples of chunks[0] already played
+      this.queued = 0;       // samples waiting
+      this.prebuffer = Math.round(sampleRate * 0.03);
+      this.longest = Math.round(sampleRate * 0.12);
+      this.playing = false;
+      this.underruns = 0;
+    }
+    push(chunk) {
+      this.chunks.push(chunk);
+      this.queued += chunk.length;
+      while (this.queued > this.longest && this.chunks.length > 1) {
+        var dropped = this.chunks.shift();
+        this.queued -= dropped.length - this.offset;
+        this.offset = 0;
+      }
+    }
+    pull(out) {
+      if (!this.playing && this.queued >= this.prebuffer) this.playing = true;
+      var i = 0;
+      while (this.playing && i < out.length && this.chunks.length > 0) {
+        var chunk = this.chunks[0];
+        var n = Math.min(out.length - i, chunk.length - this.offset);
+        out.set(chunk.subarray(this.offset, this.offset + n), i);
+        i += n;
+        this.offset += n;
+        this.queued -= n;
+        if (this.offset === chunk.length) {
+          this.chunks.shift();
+          this.offset = 0;
+        }
+      }
+      if (i < out.length) {
+        if (this.playing) this.underruns++;
+        this.playing = false;
+        out.fill(0, i);
+      }
+    }
+  }
+
+  var audio = { context: null, queue: null, node: null, port: null, pending: [], mode: 'off',
+                pushed: 0 };
+
+  function workletSource() {
+    return SampleQueue.toString() + '\n' +
+      'class DodevozSpeaker extends AudioWorkletProcessor {\n' +
+      '  constructor() {\n' +
+      '    super();\n' +
+      '    this.queue = new SampleQueue(sampleRate);\n' +
+      '    this.port.onmessage = (e) => this.queue.push(e.data);\n' +
+      '  }\n' +
+      '  process(inputs, outputs) {\n' +
+      '    this.queue.pull(outputs[0][0]);\n' +
+      '    return true;\n' +
+      '  }\n' +
+      '}\n' +
+      'registerProcessor("dodevoz-speaker", DodevozSpeaker);\n';
+  }
+
+  function useScriptProcessor() {
+    var ctx = audio.context;
+    audio.queue = new SampleQueue(ctx.sampleRate);
+    var node = ctx.createScriptProcessor(1024, 0, 1);
+    node.onaudioprocess = function (e) { audio.queue.pull(e.outputBuffer.getChannelData(0)); };
+    node.connect(ctx.destination);
+    audio.node = node;
+    audio.mode = 'script-processor';
+    audio.pending.forEach(function (chunk) { audio.queue.push(chunk); });
+    audio.pending = [];
+  }
+
+  // Starts the sound output; browsers allow it only from a key press or a click. Returns the
+  // sample rate, or 0 when the page can have no sound.
+  function startAudio() {
+    if (audio.context) {
+      if (audio.context.state === 'suspended') audio.context.resume();
+      return audio.context.sampleRate;
+    }
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return 0;
+    try {
+      audio.context = new Context({ latencyHint: 'interactive' });
+    } catch (e) {
+      return 0;
+    }
+    var ctx = audio.context;
+    if (ctx.audioWorklet && typeof AudioWorkletNode === 'function') {
+      audio.mode = 'starting';
+      var url = URL.createObjectURL(new Blob([workletSource()], { type: 'application/javascript' }));
+      ctx.audioWorklet.addModule(url).then(function () {
+        var node = new AudioWorkletNode(ctx, 'dodevoz-speaker', { numberOfInputs: 0,
+                                                                   outputChannelCount: [1] });
+        node.connect(ctx.destination);
+        audio.node = node;
+        audio.port = node.port;
+        audio.mode = 'worklet';
+        audio.pending.forEach(function (chunk) { audio.port.postMessage(chunk, [chunk.buffer]); });
+        audio.pending = [];
+      }, useScriptProcessor);
+    } else {
+      useScriptProcessor();
+    }
+    if (ctx.state === 'suspended') ctx.resume();
+    return ctx.sampleRate;
+  }
+
+  // Hands over `count` 16-bit samples at `pointer` in the program's memory.
+  function pushSamples(pointer, count) {
+    if (!audio.context) return;
+    var samples = new Int16Array(HEAPU8.buffer, pointer, count);
+    var chunk = new Float32Array(count);
+    for (var i = 0; i < count; i++) chunk[i] = samples[i] / 32768;
+    audio.pushed += count;
+    if (audio.port) audio.port.postMessage(chunk, [chunk.buffer]);
+    else if (audio.queue) audio.queue.push(chunk);
+    else if (audio.pending.length < 64) audio.pending.push(chunk);
+  }
+
+  // ---- Maze files dropped on the page --------------------------------------------------------
+  // A dropped file joins the shipped mazes in the page's /mazes folder, where the load command
+  // finds it by name. The load prompt takes at most five characters, so a longer name is cut to
+  // the first five letters and digits of its base name.
+  function mazeName(fileName) {
+    var base = fileName.replace(/^.*[\\/]/, '');
+    if (/^[A-Za-z0-9_-]{1,5}$/.test(base)) return base;
+    var stem = base.replace(/\..*$/, '').replace(/[^A-Za-z0-9]/g, '').slice(0, 5);
+    return stem.length > 0 ? stem.toLowerCase() : 'drop';
+  }
+
+  function installDrop() {
+    document.addEventListener('dragover', function (e) {
+      e.preventDefault();
+      if (e.dataTransfer) e.dataTransfer.dropEffect = 'copy';
+    });
+    document.addEventListener('drop', function (e) {
+      e.preventDefault();
+      var files = e.dataTransfer ? e.dataTransfer.files : [];
+      Array.prototype.forEach.call(files, function (file) {
+        file.arrayBuffer().then(function (data) {
+          var name = mazeName(file.name);
+          FS.writeFile('/mazes/' + name, new Uint8Array(data));
+          flashHint('Maze "' + name + '" added: F7 on the game screen loads it.');
+        });
+      });
+    });
+  }
+
+  // ---- Start ---------------------------------------------------------------------------------
+  function install() {
+    screenCanvas().addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    window.addEventListener('resize', layout);
+    layout();
+    installDrop();
+  }
+
+  return {
+    yieldUntil: yieldUntil,
+    present: present,
+    canvasRect: canvasRect,
+    setPointerHidden: setPointerHidden,
+    setHint: setHint,
+    startAudio: startAudio,
+    pushSamples: pushSamples,
+    audio: audio,
+    mazeName: mazeName,
+    install: install,
+  };
+})();
+
+// Debug hooks for tests and the curious: the machine and game state as the headless host's
+// state file has it, and the web host's own measurements.
+window.dodevozState = function () { return JSON.parse(UTF8ToString(Module['_webStateJson']())); };
+window.dodevozStats = function () {
+  var stats = JSON.parse(UTF8ToString(Module['_webStatsJson']()));
+  stats.audio = { mode: dodevozPage.audio.mode, pushed: dodevozPage.audio.pushed,
+                  sampleRate: dodevozPage.audio.context ? dodevozPage.audio.context.sampleRate : 0,
+                  underruns: dodevozPage.audio.queue ? dodevozPage.audio.queue.underruns : null };
+  return stats;
+};

@@ -8,6 +8,7 @@ namespace {
 EM_ASYNC_JS(void, jsYieldUntil, (double deadline), {
   await new Promise(function(resolve) { dodevozPage.yieldUntil(deadline, resolve); });
 });
+EM_JS(void, jsRequestDraw, (), { dodevozPage.requestDraw(); });
 EM_JS(void, jsPresentFrame, (const uint8_t* rgba, int width, int height), {
   dodevozPage.present(rgba, width, height);
 });
@@ -32,6 +33,7 @@ EM_JS(void, jsInstallPage, (), { dodevozPage.install(); });
 
 double pageNow() { return emscripten_get_now(); }
 void yieldUntil(double deadline) { jsYieldUntil(deadline); }
+void requestDraw() { jsRequestDraw(); }
 void presentFrame(const uint8_t* rgba, int width, int height) { jsPresentFrame(rgba, width, height); }
 void canvasRect(double rect[4]) { jsCanvasRect(rect); }
 void setPointerHidden(bool hidden) { jsSetPointerHidden(hidden ? 1 : 0); }

@@ -11,6 +11,8 @@ double pageNow();
 // Gives the browser its turn until about `deadline` (page milliseconds), and at least once; the
 // program resumes from a later task.
 void yieldUntil(double deadline);
+// Asks for WebHost::drawFrame at the page's next display refresh (once, however often asked).
+void requestDraw();
 // Shows `width` x `height` RGBA bytes on the canvas.
 void presentFrame(const uint8_t* rgba, int width, int height);
 // The canvas's place in the page's client coordinates: left, top, width, height.

@@ -27,11 +27,11 @@ void SpeakerOutput::speakerChanged(pc::Nanos t, const pc::SpeakerState& state) {
   if (synth_) synth_->change(t, state);
 }
 
-void SpeakerOutput::feed(pc::Nanos now, bool always) {
+void SpeakerOutput::feed(pc::Nanos now) {
   if (!synth_) return;
   size_t pending = synth_->samplesUntil(now);
-  // A few milliseconds at a time: each hand-over is a message to the audio thread.
-  if (!always && pending < static_cast<size_t>(sampleRate_ / 200)) return;
+  // Five milliseconds or more at a time: each hand-over is a message to the audio thread.
+  if (pending < static_cast<size_t>(sampleRate_ / 200)) return;
   // After a long stretch without a wait (the computer thinking) only the last tenth of a second
   // is worth playing; the rest is rendered, to keep the wave's timing, and left out.
   const size_t keep = static_cast<size_t>(sampleRate_ / 10);

@@ -23,9 +23,9 @@ class SpeakerOutput {
   void start(pc::Nanos now);
   bool started() const { return synth_ != nullptr; }
   void speakerChanged(pc::Nanos t, const pc::SpeakerState& state);
-  // Renders the samples up to machine time `now` and hands them over; `always` false lets a
-  // short stretch wait for the next call.
-  void feed(pc::Nanos now, bool always);
+  // Renders the samples up to machine time `now` and hands them over, once a few milliseconds
+  // have gathered.
+  void feed(pc::Nanos now);
 
  private:
   static constexpr size_t kChunk = 2048;

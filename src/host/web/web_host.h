@@ -1,11 +1,18 @@
 // The web host: the emulated PC in a browser page.
 //
-// Machine time is the page's clock (performance.now()) since power-on. Every wait of the machine,
-// and so every retrace wait and every empty keyboard poll, gives the browser its turn until the
-// wait's end (the program is built with Asyncify, so it resumes where it waited). Frames begin by
-// the emulated adapter's own clock, 70 Hz on VGA and 60 Hz on EGA and CGA, against that clock,
-// whatever the monitor's rate; each is drawn on the canvas as it begins. The speaker is rendered
-// from its time-stamped changes and played through Web Audio.
+// Machine time is the page's clock (performance.now()) since power-on, paused while the page holds
+// the program back (a tab in the background). Every wait of the machine, and so every retrace wait
+// and every empty keyboard poll, gives the browser its turn until the wait's end (the program is
+// built with Asyncify, so it resumes where it waited). Frames begin by the emulated adapter's own
+// clock, 70 Hz on VGA and 60 Hz on EGA and CGA, against that clock, whatever the monitor's rate.
+// The speaker is rendered from its time-stamped changes and played through Web Audio.
+//
+// A frame that has begun asks the page for a drawing at its next display refresh, and the picture
+// is rendered then (drawFrame), while the program waits: video memory changes only while the
+// program runs, so that is the picture the frame began with or a later one, and no drawing is
+// made that the display would never show. Rendering at the frame's start instead would take a
+// millisecond or so from the frame's first moments, and the game samples the retrace bit, set for
+// only the first half millisecond of a frame, with short idle steps between its reads.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -27,26 +34,51 @@ class WebHost final : public pc::Host {
 
   // The player pressed a key or clicked: the moment a page may start its sound.
   void userGesture();
-  // The host's measurements as a JSON object: frames shown, and how late the frame starts were
-  // served after the deadlines of the adapter's clock.
+  // The page's display refresh after a frame has begun: the picture is rendered and drawn.
+  void drawFrame();
+  // The host's measurements as a JSON object: frames shown, how late the program ran again after
+  // the frame starts it waited for, and the longest stretches it ran without waiting.
   std::string statsJson() const;
 
  private:
-  double powerOn_;             // page milliseconds at power-on
+  // Machine time: the page's clock since power-on, less what the page held the program back
+  // beyond kStall after a wait had ended (timers of a page in the foreground are late by a few
+  // milliseconds at most).
+  static constexpr pc::Nanos kStall = 10'000'000;
+  pc::Nanos pageTime() const;
+  void noteWakeUp(pc::Nanos started);
+  void noteFrameLateness();
+
+  double powerOn_;  // page milliseconds at power-on
+  pc::Nanos lost_ = 0;
   pc::Nanos lastNow_ = 0;
   CanvasScreen screen_;
   SpeakerOutput speaker_;
 
-  // The frame clock's accuracy: after each wait that ended at its deadline and began a frame,
-  // how long after the deadline the program was running again.
   pc::Nanos waitTarget_ = 0;
   pc::Nanos wokeAt_ = 0;
+  pc::Nanos wokeLate_ = 0;  // how long after its deadline the last wait ended
+
+  // The frame clock's accuracy: after each wait that ended at its deadline and began a frame,
+  // how late the program ran again, counted by upper bounds in microseconds (the last count:
+  // later than the last bound).
+  static constexpr int kLateBuckets = 7;
+  static constexpr double kLateBoundsUs[kLateBuckets - 1] = {500, 1000, 2000, 4000, 8000, 16000};
   uint64_t framesAnnounced_ = 0;
   uint64_t framesShown_ = 0;
   uint64_t lateCount_ = 0;
   double lateSumMs_ = 0.0;
   double lateMaxMs_ = 0.0;
-  uint64_t lateOver2Ms_ = 0;
+  uint64_t lateBuckets_[kLateBuckets] = {};
+
+  // Stretches that the program ran without a wait (the computer thinking, a screen being drawn):
+  // the longest, and the most recent ones over 2 ms, when each ended (machine time) and how long
+  // it was.
+  static constexpr int kStretches = 16;
+  double busyLongestMs_ = 0.0;
+  double stretchEndMs_[kStretches] = {};
+  double stretchMs_[kStretches] = {};
+  int stretchCount_ = 0;
 };
 
 }  // namespace host::web

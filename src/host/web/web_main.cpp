@@ -31,6 +31,9 @@ uint32_t ticksAtTimeOfDay() {
 
 }  // namespace
 
+// The page's display refresh after a frame has begun.
+extern "C" EMSCRIPTEN_KEEPALIVE void webDrawFrame() { webHost.drawFrame(); }
+
 // The page's debug hooks (window.dodevozState and window.dodevozStats in web_page.js).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* webStateJson() {
   static std::string text;

@@ -33,11 +33,12 @@ var dodevozPage = (function () {
 
   // ---- The screen ----------------------------------------------------------------------------
   // The emulated picture (640 x 350, 640 x 200 or 640 x 400) is shown at the 4:3 of a PC monitor
-  // of the time and stays crisp at any size: it is first enlarged by whole factors with nearest
-  // neighbours, and only the last step to the canvas size is smoothed, as in the window.
+  // of the time and stays crisp at any size: the canvas holds the picture enlarged by whole
+  // factors with nearest neighbours, to the largest size that fits the canvas's place in device
+  // pixels, and the browser smooths only the last step from there to that place (CSS scaling).
   var canvas = null;
   var picture = null;       // the emulated picture at one pixel per pixel
-  var enlarged = null;      // the picture enlarged by whole factors
+  var place = { width: 640, height: 480 };  // the canvas's place in device pixels
   var firstPresent = true;
 
   function screenCanvas() {
@@ -45,8 +46,8 @@ var dodevozPage = (function () {
     return canvas;
   }
 
-  // Sizes the canvas to the largest 4:3 area that fits beside the title and the hint line, in
-  // device pixels, and draws the picture again.
+  // Gives the canvas the largest 4:3 place that fits beside the title and the hint line, and
+  // draws the picture again.
   function layout() {
     var c = screenCanvas();
     if (!c) return;
@@ -61,26 +62,32 @@ var dodevozPage = (function () {
     c.style.width = width + 'px';
     c.style.height = height + 'px';
     var ratio = window.devicePixelRatio || 1;
-    c.width = Math.round(width * ratio);
-    c.height = Math.round(height * ratio);
+    place = { width: Math.round(width * ratio), height: Math.round(height * ratio) };
     draw();
   }
 
   function draw() {
     var c = screenCanvas();
     if (!c || !picture) return;
-    var fx = Math.max(1, Math.floor(c.width / picture.width));
-    var fy = Math.max(1, Math.floor(c.height / picture.height));
-    if (!enlarged) enlarged = document.createElement('canvas');
-    if (enlarged.width !== picture.width * fx) enlarged.width = picture.width * fx;
-    if (enlarged.height !== picture.height * fy) enlarged.height = picture.height * fy;
-    var e = enlarged.getContext('2d');
-    e.imageSmoothingEnabled = false;
-    e.drawImage(picture, 0, 0, enlarged.width, enlarged.height);
+    var width = picture.width * Math.max(1, Math.floor(place.width / picture.width));
+    var height = picture.height * Math.max(1, Math.floor(place.height / picture.height));
+    if (c.width !== width) c.width = width;
+    if (c.height !== height) c.height = height;
     var ctx = c.getContext('2d');
-    ctx.imageSmoothingEnabled = true;
-    ctx.imageSmoothingQuality = 'high';
-    ctx.drawImage(enlarged, 0, 0, c.width, c.height);
+    ctx.imageSmoothingEnabled = false;
+    ctx.drawImage(picture, 0, 0, width, height);
+  }
+
+  // A frame has begun: the program renders and draws its picture at the browser's next display
+  // refresh (webDrawFrame calls present), once however many frames began before it.
+  var drawRequested = false;
+  function requestDraw() {
+    if (drawRequested) return;
+    drawRequested = true;
+    requestAnimationFrame(function () {
+      drawRequested = false;
+      Module['_webDrawFrame']();
+    });
   }
 
   // Shows a frame of RGBA bytes at `pointer` in the program's memory.
@@ -177,8 +184,11 @@ var dodevozPage = (function () {
     }
   }
 
+  // What the program handed over: `pushed` samples, `sounding` of them louder than a twentieth
+  // of full scale, the `loudest` (of full scale 1); `underruns`: how often the output ran dry
+  // while playing.
   var audio = { context: null, queue: null, node: null, port: null, pending: [], mode: 'off',
-                pushed: 0 };
+                pushed: 0, sounding: 0, loudest: 0, underruns: 0 };
 
   function workletSource() {
     return SampleQueue.toString() + '\n' +
@@ -190,6 +200,10 @@ var dodevozPage = (function () {
       '  }\n' +
       '  process(inputs, outputs) {\n' +
       '    this.queue.pull(outputs[0][0]);\n' +
+      '    if (this.queue.underruns !== this.told) {\n' +
+      '      this.told = this.queue.underruns;\n' +
+      '      this.port.postMessage(this.told);\n' +
+      '    }\n' +
       '    return true;\n' +
       '  }\n' +
       '}\n' +
@@ -200,7 +214,10 @@ var dodevozPage = (function () {
     var ctx = audio.context;
     audio.queue = new SampleQueue(ctx.sampleRate);
     var node = ctx.createScriptProcessor(1024, 0, 1);
-    node.onaudioprocess = function (e) { audio.queue.pull(e.outputBuffer.getChannelData(0)); };
+    node.onaudioprocess = function (e) {
+      audio.queue.pull(e.outputBuffer.getChannelData(0));
+      audio.underruns = audio.queue.underruns;
+    };
     node.connect(ctx.destination);
     audio.node = node;
     audio.mode = 'script-processor';
@@ -232,6 +249,7 @@ var dodevozPage = (function () {
         node.connect(ctx.destination);
         audio.node = node;
         audio.port = node.port;
+        audio.port.onmessage = function (e) { audio.underruns = e.data; };
         audio.mode = 'worklet';
         audio.pending.forEach(function (chunk) { audio.port.postMessage(chunk, [chunk.buffer]); });
         audio.pending = [];
@@ -248,7 +266,15 @@ var dodevozPage = (function () {
     if (!audio.context) return;
     var samples = new Int16Array(HEAPU8.buffer, pointer, count);
     var chunk = new Float32Array(count);
-    for (var i = 0; i < count; i++) chunk[i] = samples[i] / 32768;
+    var loudest = audio.loudest, sounding = 0;
+    for (var i = 0; i < count; i++) {
+      var v = samples[i] / 32768;
+      chunk[i] = v;
+      if (v > 0.05 || v < -0.05) sounding++;
+      if (v > loudest) loudest = v;
+    }
+    audio.loudest = loudest;
+    audio.sounding += sounding;
     audio.pushed += count;
     if (audio.port) audio.port.postMessage(chunk, [chunk.buffer]);
     else if (audio.queue) audio.queue.push(chunk);
@@ -292,8 +318,15 @@ var dodevozPage = (function () {
     installDrop();
   }
 
+  // The last picture shown, at one pixel per emulated pixel.
+  function shownPicture() {
+    return picture ? picture.getContext('2d').getImageData(0, 0, picture.width, picture.height) : null;
+  }
+
   return {
     yieldUntil: yieldUntil,
+    shownPicture: shownPicture,
+    requestDraw: requestDraw,
     present: present,
     canvasRect: canvasRect,
     setPointerHidden: setPointerHidden,
@@ -307,12 +340,14 @@ var dodevozPage = (function () {
 })();
 
 // Debug hooks for tests and the curious: the machine and game state as the headless host's
-// state file has it, and the web host's own measurements.
+// state file has it, the picture last shown (an ImageData), and the web host's own measurements.
 window.dodevozState = function () { return JSON.parse(UTF8ToString(Module['_webStateJson']())); };
+window.dodevozPicture = function () { return dodevozPage.shownPicture(); };
 window.dodevozStats = function () {
   var stats = JSON.parse(UTF8ToString(Module['_webStatsJson']()));
-  stats.audio = { mode: dodevozPage.audio.mode, pushed: dodevozPage.audio.pushed,
-                  sampleRate: dodevozPage.audio.context ? dodevozPage.audio.context.sampleRate : 0,
-                  underruns: dodevozPage.audio.queue ? dodevozPage.audio.queue.underruns : null };
+  var audio = dodevozPage.audio;
+  stats.audio = { mode: audio.mode, sampleRate: audio.context ? audio.context.sampleRate : 0,
+                  pushed: audio.pushed, sounding: audio.sounding, loudest: audio.loudest,
+                  underruns: audio.underruns };
   return stats;
 };

@@ -1,0 +1,193 @@
+// What the page tests and the measurements share: the built page served on 127.0.0.1, Chromium
+// (the one found on PATH, or DODEVOZ_CHROMIUM) driven headless through playwright-core, the
+// native program run headless for reference pictures, and helpers that wait on the game's state.
+import { execFile, execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync, existsSync, statSync, accessSync, constants } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { delimiter, dirname, extname, join, resolve, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
+import { chromium } from 'playwright-core';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const sourceDir = resolve(here, '..', '..');
+// The page as `emcmake cmake -B build-web` builds it, and the native program of `build/`.
+export const webDir = resolve(process.env.DODEVOZ_WEB_DIR ?? join(sourceDir, 'build-web', 'web'));
+export const nativeBinary = resolve(process.env.DODEVOZ_BINARY ?? join(sourceDir, 'build', 'dodevoz'));
+export const mazesDir = join(sourceDir, 'mazes');
+
+// ---- Chromium -------------------------------------------------------------------------------
+
+function onPath(name) {
+  for (const dir of (process.env.PATH ?? '').split(delimiter)) {
+    const candidate = join(dir, name);
+    try {
+      accessSync(candidate, constants.X_OK);
+      if (statSync(candidate).isFile()) return candidate;
+    } catch {
+      // not here
+    }
+  }
+  return null;
+}
+
+export function chromiumPath() {
+  const chosen = process.env.DODEVOZ_CHROMIUM ?? onPath('chromium') ?? onPath('chromium-browser');
+  if (!chosen) throw new Error('Chromium was not found on PATH (or set DODEVOZ_CHROMIUM)');
+  return chosen;
+}
+
+export async function launchBrowser() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    // No traffic of the browser's own: the tests need only the page on 127.0.0.1.
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+}
+
+// ---- The page on 127.0.0.1 -------------------------------------------------------------------
+
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
+                '.wasm': 'application/wasm', '.png': 'image/png', '.json': 'application/json' };
+
+// Serves `webDir` at / and `extraDir` (the reference pictures) at /native/.
+export async function startServer(extraDir) {
+  const server = createServer((request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    const [root, rest] = path.startsWith('/native/') ? [extraDir, path.slice(8)] : [webDir, path.slice(1)];
+    const file = resolve(root, rest === '' ? 'index.html' : rest);
+    if (!file.startsWith(root + sep) || !existsSync(file) || !statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream',
+                              'Cache-Control': 'no-store' });
+    response.end(readFileSync(file));
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+}
+
+// Opens the page and waits until the game runs; page errors are collected in page.errors.
+export async function openGame(browser, url, viewport = { width: 1024, height: 800 }) {
+  const page = await browser.newPage({ viewport });
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
+  await page.goto(url);
+  await page.waitForFunction(() => typeof window.dodevozState === 'function' &&
+                             !document.getElementById('hint').textContent.startsWith('Loading'));
+  return page;
+}
+
+export const state = (page) => page.evaluate(() => window.dodevozState());
+
+// Waits until `predicate(state)` holds; the predicate runs in the page.
+export async function waitForState(page, predicate, arg, timeout = 20000) {
+  await page.waitForFunction(
+    ({ source, arg }) => new Function('s', 'arg', `return (${source})(s, arg);`)(window.dodevozState(), arg),
+    { source: predicate.toString(), arg }, { timeout, polling: 10 });
+  return state(page);
+}
+
+export async function waitFrames(page, frames) {
+  const start = (await state(page)).frames;
+  return waitForState(page, (s, until) => s.frames >= until, start + frames);
+}
+
+// ---- The native program, headless --------------------------------------------------------------
+
+export const workDir = mkdtempSync(join(tmpdir(), 'dodevoz-web-'));
+
+// Runs the native program on `script`; returns the paths of its screenshot and state file.
+export async function runNative(name, script, extraArgs = []) {
+  const scriptFile = join(workDir, `${name}.txt`);
+  writeFileSync(scriptFile, script);
+  const shot = join(workDir, `${name}.png`);
+  const stateFile = join(workDir, `${name}.json`);
+  await promisify(execFile)(nativeBinary, ['--headless', '--script', scriptFile, '--screenshot', shot,
+                                           '--state', stateFile, '--maze-dir', mazesDir, ...extraArgs]);
+  return { shot: `native/${name}.png`, state: JSON.parse(readFileSync(stateFile, 'utf8')) };
+}
+
+// Compares what the page shows with a native screenshot (a path under /native/), twice: the
+// picture the page last drew, pixel for pixel, and the canvas it was scaled onto, at probe points
+// every few pixels where the native picture is of one colour for two pixels around (there the
+// smoothing of the last scaling step cannot change it). `skip` lists rectangles [x0, y0, x1, y1]
+// (inclusive, picture pixels) that may differ by right (the blinking cursor). Returns the first
+// few differences of each, the number of probes and the number of colours they saw.
+export async function compareWithNative(page, shotPath, skip = []) {
+  return page.evaluate(async ({ shotPath, skip }) => {
+    const skipped = (x, y) => skip.some(([x0, y0, x1, y1]) => x >= x0 && x <= x1 && y >= y0 && y <= y1);
+    const image = new Image();
+    image.src = shotPath;
+    await image.decode();
+    const w = image.width, h = image.height;
+    const ref = document.createElement('canvas');
+    ref.width = w;
+    ref.height = h;
+    const refContext = ref.getContext('2d');
+    refContext.drawImage(image, 0, 0);
+    const native = refContext.getImageData(0, 0, w, h).data;
+    const at = (data, width, x, y) => {
+      const i = (y * width + x) * 4;
+      return [data[i], data[i + 1], data[i + 2]];
+    };
+    const same = (a, b, tolerance) => a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
+
+    const picture = window.dodevozPicture();
+    const pictureDifferences = [];
+    if (picture.width !== w || picture.height !== h) {
+      pictureDifferences.push({ size: [picture.width, picture.height], want: [w, h] });
+    } else {
+      for (let y = 0; y < h && pictureDifferences.length < 10; y++) {
+        for (let x = 0; x < w && pictureDifferences.length < 10; x++) {
+          if (skipped(x, y)) continue;
+          const want = at(native, w, x, y), got = at(picture.data, w, x, y);
+          if (!same(want, got, 0)) pictureDifferences.push({ x, y, want, got });
+        }
+      }
+    }
+
+    const screen = document.getElementById('screen');
+    const shown = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+    const uniform = (x, y) => {
+      const c = at(native, w, x, y);
+      for (let dy = -2; dy <= 2; dy++) {
+        for (let dx = -2; dx <= 2; dx++) if (!same(at(native, w, x + dx, y + dy), c, 0)) return false;
+      }
+      return true;
+    };
+    let probes = 0;
+    const colours = new Set();
+    const canvasDifferences = [];
+    for (let y = 2; y < h - 2; y += 3) {
+      for (let x = 2; x < w - 2; x += 5) {
+        if (skipped(x, y) || !uniform(x, y)) continue;
+        const want = at(native, w, x, y);
+        const got = at(shown, screen.width, Math.floor((x + 0.5) * screen.width / w),
+                       Math.floor((y + 0.5) * screen.height / h));
+        probes++;
+        colours.add(want.join(','));
+        if (!same(want, got, 3) && canvasDifferences.length < 10) canvasDifferences.push({ x, y, want, got });
+      }
+    }
+    return { pictureDifferences, canvasDifferences, probes, colours: colours.size };
+  }, { shotPath, skip });
+}
+
+// The 2200 bytes of a maze file as the Board elements 0..1099 they load into.
+export function mazeCells(name) {
+  const bytes = readFileSync(join(mazesDir, name));
+  const cells = [];
+  for (let e = 0; e < 1100; e++) cells.push(bytes.readInt16LE(2 * e));
+  return cells;
+}
+
+export function gzipSize(file) {
+  return execFileSync('gzip', ['-9c', file], { maxBuffer: 1 << 26 }).length;
+}

@@ -1,0 +1,293 @@
+// The dodevoz page in headless Chromium: it loads to the notice page, takes keys and the mouse as
+// the game expects them, plays a move, loads shipped and dropped mazes, sounds the speaker, and
+// shows the same picture as the native program running the same input headless.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+
+import { compareWithNative, launchBrowser, mazeCells, openGame, runNative, startServer, state,
+         waitForState, waitFrames, workDir } from './harness.mjs';
+
+// Cells of the play area, in the layout of the state (big: columns 3..24, rows 1..15).
+function playArea(s) {
+  const big = s.bigGlyphs === 1;
+  const cells = [];
+  for (let row = 1; row <= (big ? 15 : 24); row++) {
+    for (let col = big ? 3 : 5; col <= (big ? 24 : 36); col++) cells.push({ col, row, code: s.board[row * 40 + col] });
+  }
+  return cells;
+}
+
+// The letter (1..26) with the most cells in the play area.
+function commonestLetter(s) {
+  const counts = new Array(27).fill(0);
+  for (const c of playArea(s)) if (c.code >= 1 && c.code <= 26) counts[c.code]++;
+  let best = 1;
+  for (let l = 2; l <= 26; l++) if (counts[l] > counts[best]) best = l;
+  return best;
+}
+
+// Puts the page's own listener after the game's: it tells whether the game took a key (the
+// browser's default action is then prevented).
+async function recordDefaults(page) {
+  await page.evaluate(() => {
+    window.keyDefaults = [];
+    window.addEventListener('keydown', (e) => window.keyDefaults.push([e.code, e.defaultPrevented]));
+  });
+}
+
+// The middle of a big-layout cell on VGA (24 x 21 pixels, the board 8 pixels in).
+const bigCellPixel = (col, row) => ({ x: 8 + (col - 1) * 24 + 12, y: (row - 1) * 21 + 10 });
+
+// The canvas position of the middle of picture pixel (x, y) of a `height`-line picture.
+async function canvasPoint(page, x, y, height) {
+  const box = await page.locator('#screen').boundingBox();
+  return { x: box.x + (x + 0.5) * box.width / 640, y: box.y + (y + 0.5) * box.height / height };
+}
+
+async function startVgaGame(page) {
+  await waitForState(page, (s) => s.screen === 'notice');
+  await page.keyboard.press('v');
+  await waitForState(page, (s) => s.screen === 'title' && s.videoType === 2);
+  await page.keyboard.press('Space');
+  return waitForState(page, (s) => s.screen === 'play');
+}
+
+async function loadMaze(page, typed, cells) {
+  await page.keyboard.press('F7');
+  await waitForState(page, (s) => s.screen === 'lineInput');
+  await page.keyboard.type(typed);
+  await page.keyboard.press('Enter');
+  return waitForState(page, (s, want) => s.screen === 'play' && want.every((v, e) => e === 0 || s.board[e] === v), cells);
+}
+
+// A whole turn: the left side's move of `letter` (1..26) from `cells`, then the computer's
+// answer, which it names on the panel ("I take" and its letter). The two can pass within a few
+// frames, too fast to see the right side to move in between.
+async function waitForTurn(page, letter, cells) {
+  return waitForState(page, (s, { letter, cells }) =>
+    s.screen === 'play' && s.sideToMove === 1 && s.text[4].includes('I take') &&
+    cells.every((c) => s.board[c.row * 40 + c.col] !== letter), { letter, cells }, 60000);
+}
+
+// The same picture, and on the canvas in the same colours (`colours`: how many different ones
+// the canvas's probe points must have seen at least).
+function assertSamePicture(result, colours = 3) {
+  assert.deepEqual(result.pictureDifferences, []);
+  assert.ok(result.probes > 1000, `only ${result.probes} probe points`);
+  assert.ok(result.colours >= colours, `the probe points saw ${result.colours} colours`);
+  assert.deepEqual(result.canvasDifferences, []);
+}
+
+describe('the dodevoz page', () => {
+  let server;
+  let browser;
+
+  before(async () => {
+    server = await startServer(workDir);
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  test('loads to the notice page on a 4:3 canvas that fits the window, as the native program shows it', async () => {
+    const page = await openGame(browser, server.url);
+    const s = await waitForState(page, (s) => s.screen === 'notice' && s.frames > 10);
+    assert.equal(s.videoMode, 3);
+    const layout = await page.evaluate(() => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height,
+               innerWidth, innerHeight, scrollHeight: document.documentElement.scrollHeight,
+               title: document.querySelector('h1').textContent, hint: document.getElementById('hint').textContent };
+    });
+    assert.ok(Math.abs(layout.width * 3 - layout.height * 4) <= 4, `canvas ${layout.width} x ${layout.height}`);
+    assert.ok(layout.left >= 0 && layout.top >= 0 && layout.right <= layout.innerWidth && layout.bottom <= layout.innerHeight);
+    assert.ok(layout.width >= 0.8 * layout.innerWidth || layout.height >= 0.7 * layout.innerHeight, 'the canvas is small');
+    assert.ok(layout.scrollHeight <= layout.innerHeight, 'the page scrolls');
+    assert.equal(layout.title, 'DODEVOZ');
+    assert.match(layout.hint, /SPACE/);
+
+    const native = await runNative('notice', '');
+    assert.equal(native.state.screen, 'notice');
+    assert.deepEqual(s.text, native.state.text);
+    // The hardware cursor blinks by the frame count, which differs between the two runs.
+    const [col, row] = s.cursor;
+    const result = await compareWithNative(page, native.shot, [[(col - 1) * 8, (row - 1) * 16, col * 8 - 1, row * 16 - 1]]);
+    assertSamePicture(result, 1);  // thin text on black: only the black is wide enough to probe
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('keys: characters by the layout, function, cursor and Ctrl keys as the game codes them; no scrolling', async () => {
+    const page = await openGame(browser, server.url);
+    await recordDefaults(page);
+    await waitForState(page, (s) => s.screen === 'notice');
+    await page.keyboard.press('v');
+    let s = await waitForState(page, (s) => s.screen === 'title' && s.videoType === 2);
+    assert.equal(s.alphabetSize, 26);
+
+    // The title screen's options: - and + (typed characters), F1 to F3.
+    await page.keyboard.press('-');
+    await page.keyboard.press('-');
+    s = await waitForState(page, (s) => s.alphabetSize === 24);
+    await page.keyboard.press('+');
+    s = await waitForState(page, (s) => s.alphabetSize === 25);
+    const layout = s.layout;
+    await page.keyboard.press('F1');
+    await waitForState(page, (s, was) => s.layout !== was, layout);
+    await page.keyboard.press('F2');
+    await waitForState(page, (s) => s.extrasOn === 0);
+    await page.keyboard.press('F3');
+    await waitForState(page, (s) => s.bigGlyphs === 0);
+    await page.keyboard.press('F3');
+    await waitForState(page, (s) => s.bigGlyphs === 1);
+
+    // F11 and F12 stay with the browser and never reach the game.
+    const frames = (await state(page)).frames;
+    await page.keyboard.press('F11');
+    await page.keyboard.press('F12');
+    s = await waitForState(page, (s, f) => s.frames > f + 5, frames);
+    assert.equal(s.bigGlyphs, 1);
+    assert.equal(s.extrasOn, 0);
+
+    await page.keyboard.press('Space');
+    s = await waitForState(page, (s) => s.screen === 'play');
+    assert.equal(s.alphabetSize, 25);
+
+    // Ctrl+F, a control character, switches the fast animation.
+    const fast = s.fastAnimation;
+    await page.keyboard.press('Control+f');
+    await waitForState(page, (s, was) => s.fastAnimation === 1 - was, fast);
+
+    // F6 enters edit mode; the cursor keys move its cursor from (10, 10), the diagonals too.
+    await page.keyboard.press('F6');
+    s = await waitForState(page, (s) => s.screen === 'edit');
+    assert.deepEqual([s.editCol, s.editRow], [10, 10]);
+    const moves = [['ArrowLeft', 9, 10], ['ArrowUp', 9, 9], ['Home', 8, 8], ['PageDown', 9, 9],
+                   ['End', 8, 10], ['ArrowRight', 9, 10], ['ArrowDown', 9, 11], ['PageUp', 10, 10]];
+    for (const [key, col, row] of moves) {
+      await page.keyboard.press(key);
+      await waitForState(page, (s, want) => s.editCol === want[0] && s.editRow === want[1], [col, row]);
+    }
+    // The keypad with NumLock off is a block of cursor keys: its `key` says so.
+    await page.evaluate(() => {
+      window.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowLeft', code: 'Numpad4', bubbles: true, cancelable: true }));
+    });
+    await waitForState(page, (s) => s.editCol === 9 && s.editRow === 10);
+
+    const defaults = new Map(await page.evaluate(() => window.keyDefaults));
+    for (const code of ['Space', 'ArrowLeft', 'ArrowUp', 'ArrowDown', 'PageDown', 'Home', 'End', 'F1', 'F6', 'KeyF', 'Minus']) {
+      assert.equal(defaults.get(code), true, `${code} kept its default action`);
+    }
+    assert.equal(defaults.get('F11'), false);
+    assert.equal(defaults.get('F12'), false);
+    assert.equal(await page.evaluate(() => window.scrollY), 0);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('a game: a shipped maze loads by name, looks as natively, and a typed letter is played and answered', async () => {
+    const page = await openGame(browser, server.url);
+    await startVgaGame(page);
+    const big1 = mazeCells('big1');
+    let s = await loadMaze(page, 'BIG1', big1);  // names are found whatever their case
+    assert.equal(s.bigGlyphs, 1);
+    s = await waitFrames(page, 30);
+
+    const native = await runNative('big1', 'key v\nkey SPACE\nkey F7\nkeys big1\nkey ENTER\n');
+    assert.equal(native.state.screen, 'play');
+    assert.deepEqual(s.board, native.state.board);
+    assert.deepEqual(s.text, native.state.text);
+    assertSamePicture(await compareWithNative(page, native.shot));
+    await page.screenshot({ path: `${workDir}/page-big1.png` });
+
+    const letter = commonestLetter(s);
+    const cellsOfLetter = playArea(s).filter((c) => c.code === letter);
+    await page.keyboard.press(String.fromCharCode(96 + letter));
+    s = await waitForTurn(page, letter, cellsOfLetter);  // every cell of the letter was cleared
+    await page.screenshot({ path: `${workDir}/page-midgame.png` });
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('the mouse: the pointer is drawn where the page pointer is, a left click plays a letter, the right button holds the menu', async () => {
+    const page = await openGame(browser, server.url);
+    await startVgaGame(page);
+    let s = await loadMaze(page, 'big1', mazeCells('big1'));
+    await waitFrames(page, 20);
+
+    // The pointer, drawn by the game's mouse driver over the picture.
+    const at = await canvasPoint(page, 200, 150, 350);
+    await page.mouse.move(at.x, at.y);
+    await waitFrames(page, 10);
+    // The keys go in ahead of the game; the pointer moves once the maze is on the screen (the
+    // start of a game puts it back in the middle).
+    const native = await runNative('pointer', 'key v\nkey SPACE\nkey F7\nkeys big1\nkey ENTER\nwait 400\nmouse 200 150 none\nwait 5\n');
+    assert.equal(native.state.frames > 400, true);
+    assertSamePicture(await compareWithNative(page, native.shot));
+
+    // A left click on a letter cell plays that letter.
+    const cell = playArea(s).find((c) => c.code >= 1 && c.code <= 26 && c.row >= 3);
+    const letter = cell.code;
+    const cellsOfLetter = playArea(s).filter((c) => c.code === letter);
+    const p = bigCellPixel(cell.col, cell.row);
+    const click = await canvasPoint(page, p.x, p.y, 350);
+    // Held as long as a person holds a click: the game polls the button state.
+    await page.mouse.click(click.x, click.y, { delay: 120 });
+    s = await waitForTurn(page, letter, cellsOfLetter);
+
+    // Held, the right button shows the menu; released over its second item, edit mode.
+    const contextMenus = page.evaluate(() => new Promise((resolve) => {
+      document.getElementById('screen').addEventListener('contextmenu', (e) => resolve(e.defaultPrevented));
+    }));
+    const top = await canvasPoint(page, 100, 5, 350);
+    await page.mouse.move(top.x, top.y);
+    await page.mouse.down({ button: 'right' });
+    await waitForState(page, (s) => s.screen === 'menu');
+    const item2 = await canvasPoint(page, 100, 35, 350);
+    await page.mouse.move(item2.x, item2.y);
+    s = await waitFrames(page, 5);
+    assert.equal(s.text[2].substring(1, 2), '*');
+    await page.mouse.up({ button: 'right' });
+    await waitForState(page, (s) => s.screen === 'edit');
+    assert.equal(await contextMenus, true);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('a maze file dropped on the page is added to the mazes and loads by its short name', async () => {
+    const page = await openGame(browser, server.url);
+    const sml2 = [...(await import('node:fs')).readFileSync(new URL('../../mazes/sml2', import.meta.url))];
+    await page.evaluate((bytes) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(bytes)], 'My Maze.dat'));
+      document.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, sml2);
+    await page.waitForFunction(() => document.getElementById('hint').textContent.includes('"mymaz"'));
+    await startVgaGame(page);
+    const s = await loadMaze(page, 'mymaz', mazeCells('sml2'));
+    assert.equal(s.bigGlyphs, 0);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('the speaker sounds through Web Audio once a key was pressed', async () => {
+    const page = await openGame(browser, server.url);
+    await waitForState(page, (s) => s.screen === 'notice');
+    assert.equal((await page.evaluate(() => window.dodevozStats())).audio.mode, 'off');
+    await page.keyboard.press('v');  // the title screen opens with a rising sweep, eight frames long
+    await waitForState(page, (s) => s.screen === 'title');
+    await page.waitForFunction(() => window.dodevozStats().audio.sounding > 0);
+    await waitFrames(page, 20);
+    const stats = await page.evaluate(() => window.dodevozStats());
+    assert.ok(stats.audio.loudest > 0.1, `loudest ${stats.audio.loudest}`);
+    // Seven frames or more of tone: the tones last their frames, the game's waits are paced.
+    assert.ok(stats.audio.sounding > 0.1 * stats.audio.sampleRate, `${stats.audio.sounding} samples of tone`);
+    assert.ok(['worklet', 'script-processor'].includes(stats.audio.mode), stats.audio.mode);
+    assert.ok(stats.audio.sampleRate >= 22050);
+    assert.equal(stats.sound, 1);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});

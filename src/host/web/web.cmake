@@ -12,12 +12,19 @@ set(dodevoz_native_dir ${CMAKE_BINARY_DIR}/native-tables)
 set(dodevoz_native_fonts ${dodevoz_native_dir}/tools/font-tables/bios_fonts.cpp)
 set(dodevoz_native_glyphs ${dodevoz_native_dir}/tools/glyph-tables/glyph_tables.cpp)
 
+# Under make, the inner build joins the outer one's job slots.
+if(CMAKE_GENERATOR MATCHES "Makefiles")
+  set(dodevoz_native_build $(MAKE) dodevoz_fonts dodevoz_glyphs)
+else()
+  set(dodevoz_native_build ${CMAKE_COMMAND} --build <BINARY_DIR> --target dodevoz_fonts dodevoz_glyphs)
+endif()
+
 ExternalProject_Add(dodevoz_native_tables
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${dodevoz_native_dir}
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DDODEVOZ_WINDOW=OFF -DDODEVOZ_TESTS=OFF
              -DDODEVOZ_BENCH=OFF
-  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target dodevoz_fonts dodevoz_glyphs
+  BUILD_COMMAND ${dodevoz_native_build}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON  # the native build is incremental: it remakes a table only when its art changed
   BUILD_BYPRODUCTS ${dodevoz_native_fonts} ${dodevoz_native_glyphs})

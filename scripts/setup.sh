@@ -12,6 +12,7 @@ packages=(
   xfonts-terminus xfonts-base     # the fonts the BIOS character sets are made from
   xvfb xauth                      # window tests without a display
   sox                             # measuring recorded sound in the tests
+  clang libclang-rt-14-dev        # the fuzz targets (libFuzzer and the sanitizers of clang)
 )
 
 missing=()

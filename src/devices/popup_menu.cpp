@@ -55,7 +55,9 @@ void drawMenu(int16_t width, int16_t count, const char* items) {
 int16_t menuItemAt(int16_t width, int16_t count, int16_t x, int16_t y) {
   const int16_t rowPx = display.textRowPx;
   // Right of the labels, or below the last item (whose last pixel row is left out): no item.
-  if (x > 8 * width || y > (count + 1) * rowPx - 2) return 0;
+  // The driver never reports a position left of or above the screen; should one come, it is
+  // no item either, rather than a negative one.
+  if (x < 0 || y < 0 || x > 8 * width || y > (count + 1) * rowPx - 2) return 0;
   return static_cast<int16_t>(y / rowPx);
 }
 

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "host/decimal.h"
+#include "host/printable.h"
 
 namespace host {
 
@@ -61,14 +62,14 @@ bool setValue(const OptionSpec& spec, std::string_view value, Options& o, std::s
       return true;
     case Kind::Ticks:
       if (!parseDecimal(value, UINT32_MAX, n)) {
-        error = name + " needs a tick count from 0 to 4294967295, not \"" + std::string(value) + "\"";
+        error = name + " needs a tick count from 0 to 4294967295, not \"" + printable(value) + "\"";
         return false;
       }
       o.startTicks = static_cast<uint32_t>(n);
       return true;
     case Kind::Frames:
       if (!parseDecimal(value, UINT64_MAX / 2, n)) {
-        error = name + " needs a number of frames (0 for no limit), not \"" + std::string(value) + "\"";
+        error = name + " needs a number of frames (0 for no limit), not \"" + printable(value) + "\"";
         return false;
       }
       o.maxFrames = n;
@@ -76,7 +77,7 @@ bool setValue(const OptionSpec& spec, std::string_view value, Options& o, std::s
     case Kind::Scale:
       if (!parseDecimal(value, kMaxScale, n) || n == 0) {
         error = name + " needs a whole factor from 1 to " + std::to_string(kMaxScale) + ", not \"" +
-                std::string(value) + "\"";
+                printable(value) + "\"";
         return false;
       }
       o.scale = static_cast<int>(n);
@@ -112,9 +113,9 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
     const OptionSpec* spec = findOption(name);
     if (!spec) {
       if (arg.empty() || arg[0] != '-')
-        error = "unexpected argument \"" + std::string(arg) + "\" (see --help)";
+        error = "unexpected argument \"" + printable(arg) + "\" (see --help)";
       else
-        error = "unknown option " + std::string(name) + " (see --help)";
+        error = "unknown option " + printable(name) + " (see --help)";
       return false;
     }
     if (spec->kind == Kind::Flag) {

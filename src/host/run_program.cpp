@@ -7,6 +7,7 @@
 
 #include "host/headless/headless_host.h"
 #include "host/options.h"
+#include "host/printable.h"
 #include "pc/dos_files.h"
 #include "pc/frame_clock.h"
 #include "pc/machine.h"
@@ -62,7 +63,7 @@ int runProgram(int argc, char** argv, Program program, const char* version) {
   }
   std::error_code ec;
   if (!options.mazeDir.empty() && !std::filesystem::is_directory(options.mazeDir, ec)) {
-    std::cerr << "dodevoz: --maze-dir " << options.mazeDir << " is not a folder\n";
+    std::cerr << "dodevoz: --maze-dir " << printable(options.mazeDir) << " is not a folder\n";
     return 2;
   }
 

@@ -158,17 +158,7 @@ void loadCommand() {
   readLine(fileName, kFileNameLength);
   if (fileName[0] == '\0') return;
   if (!loadMaze(fileName)) return;  // "Load Error!" stays on screen
-  const CellCode marker = board[0];
-  if (marker == kSmallLayoutMark || marker == kBigLayoutMark) {
-    gameState.bigGlyphs = static_cast<int16_t>(marker - kSmallLayoutMark);
-    board[0] = VOID;
-    enterGraphicsMode();
-    setLayout(static_cast<int16_t>(-gameState.bigGlyphs));
-    redrawBoard();
-  } else {
-    generateMaze();  // not a maze: a new random one in its place
-    redrawBoard();
-  }
+  takeLoadedMaze();
 }
 
 void helpCommand() {
@@ -215,6 +205,20 @@ void dispatchCommand() {
 }
 
 }  // namespace
+
+void takeLoadedMaze() {
+  const CellCode marker = board[0];
+  if (marker == kSmallLayoutMark || marker == kBigLayoutMark) {
+    gameState.bigGlyphs = static_cast<int16_t>(marker - kSmallLayoutMark);
+    board[0] = VOID;
+    enterGraphicsMode();
+    setLayout(static_cast<int16_t>(-gameState.bigGlyphs));
+    redrawBoard();
+  } else {
+    generateMaze();  // not a maze: a new random one in its place
+    redrawBoard();
+  }
+}
 
 void playGame() {
   startGame();

@@ -21,4 +21,9 @@ constexpr int16_t kMenuCount = 6;
 
 void playGame();
 
+// What the load command does once loadMaze has filled the Board: a file marked as a maze
+// (element 0 holding 27 or 28) becomes the maze in play in its own layout, with a fresh graphics
+// mode; the scores, modes and side to move stay. Any other file is replaced by a new random maze.
+void takeLoadedMaze();
+
 void resetPlayLoopRecords();

@@ -15,8 +15,6 @@
 #include "shell/play_loop.h"
 #include "shell/title_screen.h"
 
-namespace {
-
 void resetGameRecords() {
   resetRuleRecords();  // the Board, GameState, BoardGeometry, Rng, BallList and codeCounts
   resetComputerPlayer();
@@ -28,8 +26,6 @@ void resetGameRecords() {
   resetEditModeRecords();
   activeScreen = Screen::notice;
 }
-
-}  // namespace
 
 void runDodevoz() {
   resetGameRecords();

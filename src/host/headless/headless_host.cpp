@@ -5,6 +5,7 @@
 
 #include "host/headless/output_check.h"
 #include "host/headless/speaker_recording.h"
+#include "host/printable.h"
 #include "host/screen_capture.h"
 #include "pc/bios_clock.h"
 #include "pc/frame_clock.h"
@@ -33,7 +34,7 @@ bool writeStateFile(const std::string& path, std::string& error) {
   out << json;
   out.close();
   if (!out) {
-    error = "cannot write " + path;
+    error = "cannot write " + printable(path);
     return false;
   }
   return true;

@@ -5,9 +5,10 @@
 
 namespace host {
 
-// True when `path` can be written: its folder exists, is a folder and is writable, and the path
-// is not itself a folder or a file that cannot be replaced. Otherwise a one-line reason naming
-// `what` (the option or script line that asked for the file).
+// True when `path` can be written: its folder exists, is a folder and a file can be made in it
+// (tried, and the trial file removed), and the path is not itself a folder or a file that cannot
+// be written. Otherwise a one-line reason naming `what` (the option or script line that asked
+// for the file).
 bool checkOutputPath(const std::string& path, const std::string& what, std::string& error);
 
 }  // namespace host

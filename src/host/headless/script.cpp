@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "host/decimal.h"
+#include "host/printable.h"
 #include "pc/keyboard.h"
 #include "pc/text_grid.h"
 
@@ -136,7 +137,7 @@ bool parseKey(std::string_view rest, int line, std::vector<ScriptStep>& steps, s
   std::string_view after = rest.substr(static_cast<size_t>(name.data() + name.size() - rest.data()));
   std::vector<std::string_view> extra = splitWords(withoutComment(after));
   if (!extra.empty()) {
-    error = "key takes one key, not \"" + std::string(extra[0]) + "\" as well (use keys TEXT)";
+    error = "key takes one key, not \"" + printable(extra[0]) + "\" as well (use keys TEXT)";
     return false;
   }
   for (const KeyName& k : kKeyNames) {
@@ -148,7 +149,7 @@ bool parseKey(std::string_view rest, int line, std::vector<ScriptStep>& steps, s
   std::vector<uint8_t> codes;
   std::string why;
   if (!typedCodes(name, codes, why) || codes.size() != 1) {
-    error = "unknown key \"" + std::string(name) +
+    error = "unknown key \"" + printable(name) +
             "\" (a name such as ENTER, F1, UP or PRTSC, or one printable character)";
     return false;
   }
@@ -173,7 +174,7 @@ bool parseNumber(std::string_view word, uint64_t limit, const char* what, uint64
                  std::string& error) {
   if (parseDecimal(word, limit, value)) return true;
   error = std::string(what) + " must be a whole number from 0 to " + std::to_string(limit) +
-          ", not \"" + std::string(word) + "\"";
+          ", not \"" + printable(word) + "\"";
   return false;
 }
 
@@ -222,7 +223,7 @@ bool parseLine(std::string_view lineText, int line, std::vector<ScriptStep>& ste
         return true;
       }
     }
-    error = "unknown buttons \"" + std::string(words[3]) + "\" (none, left, right or both)";
+    error = "unknown buttons \"" + printable(words[3]) + "\" (none, left, right or both)";
     return false;
   }
   bool shot = equalsIgnoringCase(command, "shot");
@@ -231,7 +232,7 @@ bool parseLine(std::string_view lineText, int line, std::vector<ScriptStep>& ste
     steps.push_back({shot ? Kind::Shot : Kind::State, line, 0, 0, 0, std::string(words[1])});
     return true;
   }
-  error = "unknown step \"" + std::string(command) +
+  error = "unknown step \"" + printable(command) +
           "\" (key, keys, code, wait, mouse, shot or state)";
   return false;
 }
@@ -263,22 +264,22 @@ bool parseScript(std::string_view text, std::vector<ScriptStep>& steps, std::str
 bool loadScript(const std::string& path, std::vector<ScriptStep>& steps, std::string& error) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
-    error = "cannot read script " + path + ": it is a folder";
+    error = "cannot read script " + printable(path) + ": it is a folder";
     return false;
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = "cannot read script " + path + ": " + std::strerror(errno);
+    error = "cannot read script " + printable(path) + ": " + std::strerror(errno);
     return false;
   }
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) {
-    error = "cannot read script " + path;
+    error = "cannot read script " + printable(path);
     return false;
   }
   if (!parseScript(text.str(), steps, error)) {
-    error = path + ": " + error;
+    error = printable(path) + ": " + error;
     return false;
   }
   return true;

@@ -1,0 +1,50 @@
+// Running the dodevoz program (and the monkey's checker) as a player or a script would, in a
+// scratch folder, and reading what the runs leave there.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace hardening {
+
+// A fresh empty folder, removed with everything in it at the end of the test.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  std::string path(const std::string& name) const { return (folder_ / name).string(); }
+  const std::filesystem::path& folder() const { return folder_; }
+  // Writes a file into the folder (creating folders on the way) and returns its path.
+  std::string write(const std::string& name, const std::string& content) const;
+
+ private:
+  std::filesystem::path folder_;
+};
+
+struct Result {
+  int status = -1;     // the exit status, or -1 when the program did not exit (a signal)
+  bool timedOut = false;
+  std::string out, err;
+};
+
+// Runs `program` (a path) with `args` in `folder`, with the environment changes `env` ("NAME=value"
+// sets, "NAME" removes). A run still going after `seconds` is killed and reported as timed out.
+Result run(const std::string& program, const std::vector<std::string>& args,
+           const ScratchFolder& folder, const std::vector<std::string>& env = {},
+           int seconds = 60);
+
+// The dodevoz program and the monkey's checker, as built beside each other.
+std::string dodevozBinary();
+std::string monkeyBinary();
+// The folder of mazes that come with the game.
+std::string sourceMazes();
+
+std::string readFile(const std::string& path);
+
+// The source text of a top-level field of the flat state file: a number, a string with its
+// quotes, or an array; "" when it is missing.
+std::string jsonField(const std::string& json, const std::string& name);
+// The numbers of the state file's board.
+std::vector<int> boardOf(const std::string& json);
+
+}  // namespace hardening

@@ -1,0 +1,26 @@
+// A small reader for the state files: JSON objects, arrays, integers, strings, true/false/null.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace monkey {
+
+struct Json {
+  enum class Type { Null, Bool, Number, String, Array, Object };
+  Type type = Type::Null;
+  int64_t number = 0;  // also a Bool's 0 or 1
+  std::string text;
+  std::vector<Json> items;
+  std::vector<std::pair<std::string, Json>> fields;
+
+  // The field of an object, or nullptr.
+  const Json* find(std::string_view name) const;
+};
+
+// Parses the whole text; numbers must be integers. False with a reason on bad input.
+bool parseJson(std::string_view text, Json& value, std::string& error);
+
+}  // namespace monkey

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -98,6 +98,20 @@ void PrintTo(const DrawingCase& c, std::ostream* os) { *os << c.name; }
 
 class WindowDrawing : public ::testing::TestWithParam<DrawingCase> {};
 
+std::string shotName(size_t n) {
+  std::string digits = std::to_string(n);
+  return "dodevoz-" + std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits + ".png";
+}
+
+// Mesa's OpenGL driver leaves a few allocations behind at exit, inside a library it has already
+// unloaded, so that no leak suppression can name it: the leak check is off for that program.
+std::vector<std::string> withoutDriverLeakCheck(std::vector<std::string> env) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
+                "detect_leaks=0");
+  return env;
+}
+
 // The window's picture of a game, as F12 saves it and as the screen shows it, next to the
 // headless host's picture after the same keys. The maze is loaded from a file, so that both show
 // the same board whatever the clock seeded; the pointer rests where both hosts put it, on the
@@ -139,12 +153,12 @@ TEST_P(WindowDrawing, KeysReachTheGameAndTheWindowShowsItsPicture) {
     for (const auto& chord : steps[i].keys) run.desktop->press(chord);
     std::this_thread::sleep_for(steps[i].settle);
     run.desktop->press({XK_F12});
-    char said[64];
-    std::snprintf(said, sizeof said, "dodevoz: saved a screenshot to dodevoz-%03zu.png\n", i + 1);
+    const std::string said = "dodevoz: saved a screenshot to " + shotName(i + 1) + "\n";
     EXPECT_NE(run.outputLines(i + 1).find(said), std::string::npos) << run.game->out();
   }
   hosttest::Picture onScreen;
-  ASSERT_TRUE(run.desktop->capture(run.window.id, onScreen));
+  ASSERT_TRUE(run.desktop->capture(run.window.id, onScreen))
+      << "status " << run.game->wait(0ms) << ": " << run.game->err();
   run.desktop->closeWindow(run.window.id);
   EXPECT_EQ(run.game->wait(5s), 0) << run.game->err();
 
@@ -163,8 +177,7 @@ TEST_P(WindowDrawing, KeysReachTheGameAndTheWindowShowsItsPicture) {
 
   for (size_t i = 1; i <= steps.size(); ++i) {
     hosttest::Picture shot, ref;
-    char name[32];
-    std::snprintf(name, sizeof name, "dodevoz-%03zu.png", i);
+    const std::string name = shotName(i);
     ASSERT_TRUE(hosttest::readPng(run.runDir.path(name), shot));
     ASSERT_TRUE(hosttest::readPng(refDir.path("ref-" + std::to_string(i) + ".png"), ref));
     EXPECT_EQ(shot.width * 3, shot.height * 4) << name << " is not 4:3";
@@ -208,9 +221,54 @@ TEST_P(WindowDrawing, KeysReachTheGameAndTheWindowShowsItsPicture) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, WindowDrawing,
     ::testing::Values(DrawingCase{"cpu", {}, {}, 0},
-                      DrawingCase{"opengl", {}, {"SDL_RENDER_DRIVER=opengl"}, 8},
+                      DrawingCase{"opengl", {}, withoutDriverLeakCheck({"SDL_RENDER_DRIVER=opengl"}), 8},
                       DrawingCase{"integer", {"--integer-scale"}, {}, 0}),
     [](const ::testing::TestParamInfo<DrawingCase>& info) { return std::string(info.param.name); });
+
+// The speaker through a real sound device: SDL's disk-writing device, which takes the samples in
+// real time as a sound card would. The adapter question greets the player with a blip, one frame
+// of the pitch 200 and one of 1000, which the timer makes 179 Hz and 896 Hz.
+TEST(WindowRun, TheSpeakerSoundsOnTheSoundDevice) {
+  REQUIRE_VIRTUAL_DISPLAY();
+  WindowRun run;
+  const std::string raw = run.runDir.path("speaker.raw");
+  run.start({}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw});
+  if (HasFatalFailure()) return;
+  std::this_thread::sleep_for(1500ms);
+  run.desktop->closeWindow(run.window.id);
+  ASSERT_EQ(run.game->wait(5s), 0) << run.game->err();
+
+  // 16-bit mono samples at 48 kHz, as the host asks the device for.
+  const std::string bytes = hosttest::readFile(raw);
+  std::vector<int> samples(bytes.size() / 2);
+  for (size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
+                                      static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
+  }
+  ASSERT_GT(samples.size(), 48000u) << "the device took less than a second of sound";
+  // Rising edges of the square wave (past a threshold, so the ringing of a band-limited edge
+  // does not count twice) and the span that sounds.
+  std::vector<size_t> rising;
+  size_t first = samples.size(), last = 0;
+  bool high = false;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    if (std::abs(samples[i]) > 1000) {
+      first = std::min(first, i);
+      last = i;
+    }
+    if (!high && samples[i] > 2000) rising.push_back(i);
+    if (samples[i] > 2000) high = true;
+    if (samples[i] < -2000) high = false;
+  }
+  ASSERT_GE(rising.size(), 4u) << "no tone; loudest " << *std::max_element(samples.begin(), samples.end()) << " of " << samples.size() << " " << run.game->err();
+  // The blip lasts two frames of the VGA's 70 Hz: 28.6 ms.
+  EXPECT_NEAR(static_cast<double>(last - first) / 48.0, 1000.0 / 35, 3.0);
+  // Periods: 179 Hz is 268 samples, 896 Hz is 53.6.
+  std::vector<double> periods;
+  for (size_t k = 1; k < rising.size(); ++k) periods.push_back(static_cast<double>(rising[k] - rising[k - 1]));
+  EXPECT_NEAR(periods.front(), 48000.0 / (1193182.0 / 6655), 3.0);
+  EXPECT_NEAR(periods.back(), 48000.0 / (1193182.0 / 1331), 1.5);
+}
 
 TEST(WindowRun, ClosingTheWindowEndsTheProgramAtOnce) {
   REQUIRE_VIRTUAL_DISPLAY();

@@ -54,9 +54,11 @@ constexpr Nanos kAudioLatencyMargin = 4'000'000;
 // While waiting, the window's events are served at least this often, and no more often.
 constexpr Nanos kPumpInterval = 1'000'000;
 constexpr Nanos kLongestSleep = 1'000'000;
-// Frames that begin closer together than this came in a burst after the machine ran late (the
-// game computed without waiting); they all show the same picture, so only the first is drawn.
-constexpr Nanos kBurstGap = 2'000'000;
+// A frame's picture is taken from video memory a little after the frame begins, in one of the
+// game's next waits: a game that has just seen the vertical retrace begin may look at the
+// retrace bit again at once (the start-up probe does), and must still find the pulse on, not
+// over because the host spent that time drawing. The pulse lasts well under this.
+constexpr Nanos kDrawDelay = 1'000'000;
 
 constexpr int kShotWidth = 1280;  // F12 screenshots: the 4:3 picture at twice 640 x 480
 constexpr int kShotHeight = 960;
@@ -110,6 +112,7 @@ class WindowHost final : public pc::Host {
   Nanos now() override;
   void waitUntil(Nanos until) override;
   void frameStarted(uint64_t frameNumber) override;
+  void showPendingFrame();
   void speakerChanged(Nanos t, const pc::SpeakerState& state) override;
 
  private:
@@ -133,8 +136,9 @@ class WindowHost final : public pc::Host {
   Options options_;
   std::chrono::steady_clock::time_point start_;
   Nanos lastPump_ = 0;
-  Nanos lastFrameCall_ = 0;
-  bool anyFrame_ = false;
+  bool framePending_ = false;  // a frame has begun and is not drawn yet
+  uint64_t pendingFrame_ = 0;
+  Nanos pendingSince_ = 0;
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<sdl::Presenter> presenter_;
@@ -186,9 +190,21 @@ bool WindowHost::openWindow(std::string& error) {
   return true;
 }
 
+// Without sound hardware ALSA's library fills standard error with complaints before it fails;
+// only the sound servers are tried then (a user's SDL_AUDIODRIVER is followed as given).
+void chooseAudioDrivers() {
+#ifdef __linux__
+  const char* asked = std::getenv("SDL_AUDIODRIVER");
+  if (asked != nullptr && *asked != 0) return;
+  std::error_code ec;
+  if (!std::filesystem::exists("/dev/snd", ec)) SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
+#endif
+}
+
 void WindowHost::openAudio() {
   if (options_.mute) return;
   // No sound device is no error: the game simply plays in silence.
+  chooseAudioDrivers();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   SDL_AudioSpec want{};
   want.freq = kSampleRate;
@@ -224,9 +240,15 @@ Nanos WindowHost::now() {
 void WindowHost::waitUntil(Nanos until) {
   for (;;) {
     pumpEventsIfDue();
-    const Nanos t = now();
+    Nanos t = now();
+    if (framePending_ && t >= pendingSince_ + kDrawDelay) {
+      showPendingFrame();
+      t = now();
+    }
     if (t >= until) return;
-    std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(until - t, kLongestSleep)));
+    Nanos sleep = std::min(until - t, kLongestSleep);
+    if (framePending_) sleep = std::min(sleep, pendingSince_ + kDrawDelay - t);
+    std::this_thread::sleep_for(std::chrono::nanoseconds(sleep));
   }
 }
 
@@ -234,14 +256,17 @@ void WindowHost::speakerChanged(Nanos t, const pc::SpeakerState& state) {
   if (audio_) audio_->speakerChanged(t, state);
 }
 
+// Frames that begin one after another without a wait between (the machine ran late while the
+// game computed) all show the same picture: only the last is drawn.
 void WindowHost::frameStarted(uint64_t frameNumber) {
-  pumpEventsIfDue();
-  const Nanos t = now();
-  const bool burst = anyFrame_ && t - lastFrameCall_ < kBurstGap;
-  lastFrameCall_ = t;
-  anyFrame_ = true;
-  if (burst) return;
+  framePending_ = true;
+  pendingFrame_ = frameNumber;
+  pendingSince_ = now();
+}
 
+void WindowHost::showPendingFrame() {
+  framePending_ = false;
+  const uint64_t frameNumber = pendingFrame_;
   if (pc::adapterMode() != mouseMode_) {  // the mouse's screen changed with the mode
     mouseMode_ = pc::adapterMode();
     sendMouse();
@@ -288,7 +313,7 @@ void WindowHost::pumpEvents() {
   lastPump_ = now();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handleEvent(event);
-  if (redraw_ && anyFrame_) draw();
+  if (redraw_) draw();
 }
 
 void WindowHost::handleEvent(const SDL_Event& event) {

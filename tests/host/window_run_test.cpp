@@ -157,6 +157,9 @@ TEST_P(WindowDrawing, KeysReachTheGameAndTheWindowShowsItsPicture) {
     EXPECT_NE(run.outputLines(i + 1).find(said), std::string::npos) << run.game->out();
   }
   hosttest::Picture onScreen;
+  const unsigned long firstWindow = run.window.id;
+  run.window = run.desktop->findWindow("DODEVOZ", 5s);
+  EXPECT_EQ(run.window.id, firstWindow) << "the window was made again";
   ASSERT_TRUE(run.desktop->capture(run.window.id, onScreen))
       << "status " << run.game->wait(0ms) << ": " << run.game->err();
   run.desktop->closeWindow(run.window.id);

@@ -174,6 +174,11 @@ bool WindowHost::openWindow(std::string& error) {
   sdl::initialWindowSize(options_.scale, desktop.w, desktop.h, width, height);
 
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __linux__
+  // Ready for the OpenGL renderer tried first, so that SDL need not make the window again for it
+  // (the desktop would see a window come and go).
+  flags |= SDL_WINDOW_OPENGL;
+#endif
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("DODEVOZ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, flags);

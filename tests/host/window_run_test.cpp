@@ -228,6 +228,62 @@ INSTANTIATE_TEST_SUITE_P(
                       DrawingCase{"integer", {"--integer-scale"}, {}, 0}),
     [](const ::testing::TestParamInfo<DrawingCase>& info) { return std::string(info.param.name); });
 
+// The mouse through the window: a left click on a letter plays it, and holding the right button
+// shows the pop-up menu, as the same mouse steps do on the headless host. The pointer is put on
+// an emulated pixel through the window's letterbox (here 640 x 480 showing 640 x 350).
+TEST(WindowRun, TheMouseClicksAndOpensTheMenu) {
+  REQUIRE_VIRTUAL_DISPLAY();
+  const std::string mazes = std::string(DODEVOZ_SOURCE_DIR) + "/mazes";
+  WindowRun run;
+  run.start({"--mute", "--scale", "1", "--maze-dir", mazes});
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(run.window.width, 640);
+  ASSERT_EQ(run.window.height, 480);
+  // Emulated pixel (x, y) of 350 rows is under window row y * 480 / 350, rounded up.
+  auto pointAt = [&](int x, int y) {
+    run.desktop->pointerTo(run.window.x + x, run.window.y + (y * 480 + 349) / 350);
+  };
+  pointAt(320, 175);
+  for (unsigned long key : {XK_e, XK_space, XK_F7, XK_s, XK_m, XK_l, XK_2, XK_Return}) {
+    run.desktop->press({key});
+  }
+  std::this_thread::sleep_for(1000ms);
+  pointAt(200, 100);
+  run.desktop->button(1, true);  // left: the letter under the pointer is the move
+  run.desktop->button(1, false);
+  std::this_thread::sleep_for(5000ms);
+  run.desktop->press({XK_F12});
+  pointAt(400, 200);
+  run.desktop->button(3, true);  // right, held: the menu
+  std::this_thread::sleep_for(500ms);
+  run.desktop->press({XK_F12});
+  run.desktop->button(3, false);
+  EXPECT_NE(run.outputLines(2).find("dodevoz-002.png"), std::string::npos) << run.game->out();
+  run.desktop->closeWindow(run.window.id);
+  EXPECT_EQ(run.game->wait(5s), 0) << run.game->err();
+
+  ScratchFolder refDir;
+  refDir.write("script.txt",
+               "mouse 320 175 none\n"
+               "key e\nkey SPACE\nwait 60\nkey F7\nwait 5\nkeys sml2\nkey ENTER\nwait 60\n"
+               "mouse 200 100 left\nwait 6\nmouse 200 100 none\nwait 300\nshot ref-1.png\n"
+               "mouse 400 200 right\nwait 30\nshot ref-2.png\nmouse 400 200 none\nwait 10\n");
+  Child reference({DODEVOZ_BINARY, "--headless", "--maze-dir", mazes, "--script", "script.txt"},
+                  environmentWith({}, {}), refDir);
+  ASSERT_EQ(reference.wait(30s), 0) << reference.err();
+  for (int i = 1; i <= 2; ++i) {
+    hosttest::Picture shot, ref;
+    ASSERT_TRUE(hosttest::readPng(run.runDir.path(shotName(static_cast<size_t>(i))), shot));
+    ASSERT_TRUE(hosttest::readPng(refDir.path("ref-" + std::to_string(i) + ".png"), ref));
+    std::vector<uint32_t> scaled(shot.rgb.size());
+    host::sdl::scaleFrame(ref.rgb.data(), ref.width, ref.height, scaled.data(), shot.width,
+                          shot.height);
+    size_t differing = 0;
+    for (size_t p = 0; p < scaled.size(); ++p) differing += scaled[p] != shot.rgb[p];
+    EXPECT_EQ(differing, 0u) << "screenshot " << i << " differs from the headless run's picture";
+  }
+}
+
 // The speaker through a real sound device: SDL's disk-writing device, which takes the samples in
 // real time as a sound card would. The adapter question greets the player with a blip, one frame
 // of the pitch 200 and one of 1000, which the timer makes 179 Hz and 896 Hz.

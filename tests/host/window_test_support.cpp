@@ -140,6 +140,7 @@ struct XFunctions {
   Status (*sendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
   int (*fakeKey)(Display*, unsigned int, Bool, unsigned long) = nullptr;
   int (*fakeMotion)(Display*, int, int, int, unsigned long) = nullptr;
+  int (*fakeButton)(Display*, unsigned int, Bool, unsigned long) = nullptr;
   XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
   XImage* (*getImage)(Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long,
                       int) = nullptr;
@@ -173,6 +174,7 @@ struct XFunctions {
     get(x11, "XGetImage", getImage);
     get(xtst, "XTestFakeKeyEvent", fakeKey);
     get(xtst, "XTestFakeMotionEvent", fakeMotion);
+    get(xtst, "XTestFakeButtonEvent", fakeButton);
     loaded = ok;
     if (!ok) why = "the X libraries lack a function the tests need";
   }
@@ -249,6 +251,12 @@ WindowPlace Desktop::findWindow(const char* title, std::chrono::milliseconds lim
 void Desktop::pointerTo(int px, int py) {
   x().fakeMotion(c_->display, -1, px, py, CurrentTime);
   x().sync(c_->display, False);
+}
+
+void Desktop::button(unsigned int number, bool down) {
+  x().fakeButton(c_->display, number, down ? True : False, CurrentTime);
+  x().sync(c_->display, False);
+  std::this_thread::sleep_for(100ms);
 }
 
 void Desktop::press(const std::vector<unsigned long>& keys) {

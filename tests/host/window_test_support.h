@@ -77,6 +77,8 @@ class Desktop {
   WindowPlace findWindow(const char* title, std::chrono::milliseconds limit);
   WindowPlace place(unsigned long window);
   void pointerTo(int x, int y);
+  // Presses (down) or lets go of a mouse button: 1 left, 3 right.
+  void button(unsigned int number, bool down);
   // Presses the keys in order, then lets them go in reverse order.
   void press(const std::vector<unsigned long>& keys);
   // What a window manager sends when the user clicks the close box.

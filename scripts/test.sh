@@ -19,3 +19,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 echo "== fuzz targets and monkey run (short)"
 scripts/fuzz.sh 20 && scripts/monkey.sh 2
+
+# The web page, built with emscripten and tested in headless Chromium.
+scripts/test-web.sh

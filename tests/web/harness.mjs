@@ -14,6 +14,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 export const sourceDir = resolve(here, '..', '..');
 // The page as `emcmake cmake -B build-web` builds it, and the native program of `build/`.
 export const webDir = resolve(process.env.DODEVOZ_WEB_DIR ?? join(sourceDir, 'build-web', 'web'));
+export const webBenchDir = resolve(webDir, '..', 'web-bench');
 export const nativeBinary = resolve(process.env.DODEVOZ_BINARY ?? join(sourceDir, 'build', 'dodevoz'));
 export const mazesDir = join(sourceDir, 'mazes');
 
@@ -53,11 +54,12 @@ export async function launchBrowser() {
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
                 '.wasm': 'application/wasm', '.png': 'image/png', '.json': 'application/json' };
 
-// Serves `webDir` at / and `extraDir` (the reference pictures) at /native/.
-export async function startServer(extraDir) {
+// Serves `webDir` at / and each folder of `mounts` ({ '/native/': folder }) at its prefix.
+export async function startServer(mounts = {}) {
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    const [root, rest] = path.startsWith('/native/') ? [extraDir, path.slice(8)] : [webDir, path.slice(1)];
+    const prefix = Object.keys(mounts).find((p) => path.startsWith(p));
+    const [root, rest] = prefix ? [mounts[prefix], path.slice(prefix.length)] : [webDir, path.slice(1)];
     const file = resolve(root, rest === '' ? 'index.html' : rest);
     if (!file.startsWith(root + sep) || !existsSync(file) || !statSync(file).isFile()) {
       response.writeHead(404);

@@ -83,7 +83,7 @@ describe('the dodevoz page', () => {
   let browser;
 
   before(async () => {
-    server = await startServer(workDir);
+    server = await startServer({ '/native/': workDir });
     browser = await launchBrowser();
   });
   after(async () => {

@@ -59,17 +59,35 @@ foreach(maze IN LISTS dodevoz_maze_files)
   list(APPEND dodevoz_maze_options "SHELL:--embed-file ${maze}@/mazes/${name}")
 endforeach()
 
-target_link_options(dodevoz_web PRIVATE
+set(dodevoz_web_link_options
   -sASYNCIFY                   # every wait of the machine yields to the browser
   -sASYNCIFY_STACK_SIZE=65536  # room for the game's call stack while it waits
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
-  "SHELL:--pre-js ${dodevoz_web_dir}/web_page.js"
-  ${dodevoz_maze_options})
+  "SHELL:--pre-js ${dodevoz_web_dir}/web_page.js")
+target_link_options(dodevoz_web PRIVATE ${dodevoz_web_link_options} ${dodevoz_maze_options})
 
 add_custom_command(TARGET dodevoz_web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${dodevoz_web_dir}/index.html
           ${CMAKE_BINARY_DIR}/web/index.html
+  VERBATIM)
+
+# The computer player's cost in the browser, on the native benchmark's positions, as a page of its
+# own in <build>/web-bench (tests/web/measure.mjs opens it). It links the web host like the page.
+set(dodevoz_web_host_sources ${dodevoz_web_sources})
+list(REMOVE_ITEM dodevoz_web_host_sources ${dodevoz_web_dir}/web_main.cpp)
+add_executable(dodevoz_web_bench ${dodevoz_web_dir}/bench/lookahead_bench.cpp ${dodevoz_web_host_sources})
+target_link_libraries(dodevoz_web_bench PRIVATE dodevoz_shell dodevoz_pc)
+target_include_directories(dodevoz_web_bench PRIVATE ${PROJECT_SOURCE_DIR}/src)
+set_target_properties(dodevoz_web_bench PROPERTIES
+  OUTPUT_NAME bench
+  SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web-bench
+  LINK_DEPENDS ${dodevoz_web_dir}/web_page.js)
+target_link_options(dodevoz_web_bench PRIVATE ${dodevoz_web_link_options})
+add_custom_command(TARGET dodevoz_web_bench POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${dodevoz_web_dir}/bench/bench.html
+          ${CMAKE_BINARY_DIR}/web-bench/bench.html
   VERBATIM)
 
 # Debian's emscripten runs its JavaScript optimiser with the system's node and finds the acorn
@@ -80,7 +98,7 @@ if(DODEVOZ_NODE AND EXISTS /usr/share/nodejs/acorn)
   execute_process(COMMAND ${DODEVOZ_NODE} -e "require('acorn')"
                   RESULT_VARIABLE dodevoz_acorn_missing OUTPUT_QUIET ERROR_QUIET)
   if(dodevoz_acorn_missing)
-    set_property(TARGET dodevoz_web PROPERTY CXX_LINKER_LAUNCHER
+    set_property(TARGET dodevoz_web dodevoz_web_bench PROPERTY CXX_LINKER_LAUNCHER
                  ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
   endif()
 endif()

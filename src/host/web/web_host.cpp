@@ -112,6 +112,7 @@ void WebHost::userGesture() { speaker_.start(now()); }
 
 std::string WebHost::statsJson() const {
   std::string out = "{";
+  appendField(out, "machineUs", static_cast<double>(lastNow_) / 1000.0);
   appendField(out, "framesAnnounced", static_cast<double>(framesAnnounced_));
   appendField(out, "framesShown", static_cast<double>(framesShown_));
   appendField(out, "lateFrames", static_cast<double>(lateCount_));

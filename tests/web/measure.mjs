@@ -1,0 +1,93 @@
+// Measurements of the web page (not a test: it prints numbers and checks nothing).
+//   node measure.mjs
+// The download size, the time from loading the page to the notice page, the frame clock over ten
+// seconds at 70 and 60 Hz, and the computer's IQ 2 move in the browser against the native program
+// (which needs build/bench/bench_computer_move, or DODEVOZ_BENCH).
+import { execFileSync } from 'node:child_process';
+import { join } from 'node:path';
+
+import { gzipSize, launchBrowser, openGame, sourceDir, startServer, waitForState, webBenchDir,
+         webDir } from './harness.mjs';
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const round = (v, digits = 1) => Number(v.toFixed(digits));
+
+const server = await startServer({ '/bench/': webBenchDir });
+const browser = await launchBrowser();
+
+// ---- Download size ---------------------------------------------------------------------------
+{
+  const files = ['index.html', 'dodevoz.js', 'dodevoz.wasm'];
+  const sizes = Object.fromEntries(files.map((f) => [f, gzipSize(join(webDir, f))]));
+  const total = Object.values(sizes).reduce((a, b) => a + b, 0);
+  console.log('download, gzip -9 bytes:', JSON.stringify(sizes), 'total', total);
+}
+
+// ---- Load to the notice page -----------------------------------------------------------------
+{
+  const times = [];
+  for (let i = 0; i < 7; i++) {
+    const page = await browser.newPage({ viewport: { width: 1024, height: 800 } });
+    await page.goto(server.url, { waitUntil: 'commit' });
+    const t = await page.evaluate(() => new Promise((resolve) => {
+      const poll = () => {
+        const s = typeof window.dodevozState === 'function' && window.dodevozPicture && window.dodevozPicture()
+          ? window.dodevozState() : null;
+        if (s && s.screen === 'notice' && s.text.some((row) => row.trim() !== '')) resolve(performance.now());
+        else setTimeout(poll, 2);
+      };
+      poll();
+    }));
+    times.push(t);
+    await page.close();
+  }
+  console.log('navigation to the notice page drawn, ms: median', round(median(times)),
+              'all', times.map((t) => round(t)).join(' '));
+}
+
+// ---- The frame clock over ten seconds --------------------------------------------------------
+for (const [key, rate] of [['v', 70], ['e', 60]]) {
+  const page = await openGame(browser, server.url);
+  await waitForState(page, (s) => s.screen === 'notice');
+  await page.keyboard.press(key);
+  await waitForState(page, (s) => s.screen === 'title');
+  await page.waitForTimeout(1000);
+  const sample = () => page.evaluate(() => ({ t: performance.now(), s: window.dodevozState(), stats: window.dodevozStats() }));
+  const a = await sample();
+  await page.waitForTimeout(10000);
+  const b = await sample();
+  const seconds = (b.t - a.t) / 1000;
+  const frames = b.s.frames - a.s.frames;
+  const late = b.stats.lateFrames - a.stats.lateFrames;
+  const buckets = b.stats.lateBuckets.map((n, i) => n - a.stats.lateBuckets[i]);
+  const bounds = b.stats.lateBoundsUs.map((us) => `<=${us / 1000}ms`).concat(['more']);
+  console.log(`frame clock at ${rate} Hz: ${frames} frames in ${round(seconds, 3)} s = ${round(frames / seconds, 3)} Hz`,
+              `(${round((frames / seconds / rate - 1) * 1e6, 0)} ppm);`,
+              `wake-ups after frame starts: ${late}, mean late ${round((b.stats.lateSumUs - a.stats.lateSumUs) / Math.max(1, late) / 1000, 3)} ms,`,
+              `by lateness ${JSON.stringify(Object.fromEntries(bounds.map((k, i) => [k, buckets[i]])))};`,
+              `machine clock held back ${round((b.stats.lostUs - a.stats.lostUs) / 1000, 1)} ms;`,
+              `pictures drawn ${b.stats.framesShown - a.stats.framesShown}`);
+  await page.close();
+}
+
+// ---- The computer's IQ 2 move ----------------------------------------------------------------
+// The same positions natively (bench/computer_move.cpp) and in the browser (the web bench page).
+{
+  const page = await browser.newPage();
+  await page.goto(`${server.url}bench/bench.html`);
+  await page.waitForFunction(() => window.dodevozBench, null, { timeout: 120000 });
+  const web = await page.evaluate(() => window.dodevozBench);
+  await page.close();
+  const benchProgram = process.env.DODEVOZ_BENCH ?? join(sourceDir, 'build', 'bench', 'bench_computer_move');
+  const output = execFileSync(benchProgram, ['--benchmark_filter=Iq2Big', '--benchmark_format=json',
+                                             '--benchmark_min_time=0.5'], { encoding: 'utf8' });
+  const native = Object.fromEntries(JSON.parse(output).benchmarks.map((b) => [b.name, b.real_time]));
+  console.log('IQ 2 on the native benchmark\'s sixteen big boards, microseconds a call:',
+              `lookahead browser ${round(web.lookaheadIq2BigUs)} native ${round(native.BM_LookaheadIq2Big)}`,
+              `(${round(web.lookaheadIq2BigUs / native.BM_LookaheadIq2Big, 2)}x);`,
+              `whole move drawn browser ${round(web.computerMoveIq2BigUs)} native ${round(native.BM_ComputerMoveIq2Big)}`,
+              `(${round(web.computerMoveIq2BigUs / native.BM_ComputerMoveIq2Big, 2)}x)`);
+}
+
+await browser.close();
+server.close();

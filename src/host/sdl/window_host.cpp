@@ -3,9 +3,9 @@
 //
 // Machine time is real time since the window opened. The game's waits come here as waitUntil:
 // the host serves the window's events and sleeps, never spins. Each display frame of the
-// emulated adapter is rendered and, when it differs from the one on the screen, presented at
-// once (no vsync: the adapter's own 70 or 60 Hz paces the game, not the monitor); presenter.h
-// says how it reaches the window.
+// emulated adapter is rendered just after its retrace pulse and, when it differs from the one on
+// the screen, presented at once (no vsync: the adapter's own 70 or 60 Hz paces the game, not the
+// monitor); presenter.h says how it reaches the window.
 #include "host/window_host.h"
 
 #include <SDL.h>
@@ -112,10 +112,10 @@ class WindowHost final : public pc::Host {
   Nanos now() override;
   void waitUntil(Nanos until) override;
   void frameStarted(uint64_t frameNumber) override;
-  void showPendingFrame();
   void speakerChanged(Nanos t, const pc::SpeakerState& state) override;
 
  private:
+  void showPendingFrame();
   static void audioCallback(void* self, Uint8* stream, int length);
 
   void pumpEventsIfDue();

@@ -13,7 +13,10 @@
 // waits for the opposite value (the start-up probe can end on a read of 0 right before the first
 // retrace wait, which must then see 0 and go on to wait for the frame start, not skip a frame).
 // A read after anything else that took time (a key poll, a tick read) samples the bit as it
-// stands. "Wait while the bit is 1, then while it is 0" therefore ends exactly at the next frame
+// stands, except that a read which finds the bit clear although a frame has begun since the
+// previous read reports the retrace all the same: a game polling the bit would have seen that
+// pulse, and only a host that woke late (a busy real-time host, a long drawing) can have missed
+// it. Without this a late wake during the start-up probe would make the whole run unpaced. "Wait while the bit is 1, then while it is 0" therefore ends exactly at the next frame
 // start after at most five reads, as it would on the real adapter, and never spins.
 #include "pc/frame_clock.h"
 
@@ -35,6 +38,7 @@ struct FrameClock {
   uint64_t timeMoves = 0;         // how many times advanceTime has run
   bool statusReadBefore = false;
   int sameStatusReads = 0;        // reads in a row, with no time passing between, that saw lastStatus
+  Nanos lastStatusReadAt = 0;
   uint64_t timeMovesAtStatusRead = 0;
   uint8_t lastStatus = 0;
 };
@@ -118,6 +122,8 @@ uint8_t readInputStatus() {
   }
   const Nanos now = host().now();
   uint8_t status = statusAt(now);
+  if (status == 0 && clock.statusReadBefore && frameAt(now) > frameAt(clock.lastStatusReadAt))
+    status = kRetraceBits;  // the pulse of a frame begun since the last read, missed by the host
   const bool spinning = clock.statusReadBefore && clock.timeMovesAtStatusRead == clock.timeMoves;
   const bool repeated = spinning && status == clock.lastStatus;
   if (repeated && clock.sameStatusReads >= 2) {
@@ -130,6 +136,7 @@ uint8_t readInputStatus() {
     clock.sameStatusReads = repeated ? clock.sameStatusReads + 1 : 1;
   }
   clock.statusReadBefore = true;
+  clock.lastStatusReadAt = host().now();
   clock.timeMovesAtStatusRead = clock.timeMoves;
   clock.lastStatus = status;
   return status;

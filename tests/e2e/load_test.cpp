@@ -2,6 +2,8 @@
 // short one and a file that is not a maze.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,9 +22,12 @@ std::vector<uint8_t> readBytes(const std::string& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A maze folder with two shipped mazes and two files that are no good.
+// A maze folder with two shipped mazes and two files that are no good. One folder per test
+// process: the suite's cases run side by side, and rewriting a shared folder while another
+// case reads it would make them fail at random.
 std::string mazeFolder() {
-  const fs::path folder = fs::temp_directory_path() / "dodevoz-e2e-load-mazes";
+  const fs::path folder =
+      fs::temp_directory_path() / ("dodevoz-e2e-load-mazes-" + std::to_string(getpid()));
   fs::create_directories(folder);
   fs::copy_file(e2e::mazesFolder() + "/sml2", folder / "sml2", fs::copy_options::overwrite_existing);
   fs::copy_file(e2e::mazesFolder() + "/big1", folder / "big1", fs::copy_options::overwrite_existing);

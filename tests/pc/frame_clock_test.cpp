@@ -215,3 +215,38 @@ TEST(FrameClockRealTimeTest, FramesPassedWhileBusyAreCountedAndAnnouncedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A real-time host that draws each frame as it begins, and whose drawing outlasts the retrace
+// pulse: when the machine hears of a frame start, `drawing` has already passed.
+class SlowDrawingHost : public pctest::RecordingHost {
+ public:
+  explicit SlowDrawingHost(pc::Nanos drawing) : drawing_(drawing) {}
+  void frameStarted(uint64_t) override { now_ += drawing_; }
+
+ private:
+  pc::Nanos drawing_;
+};
+
+TEST(SlowHostTest, ProbeAndWaitsStillSeeTheRetraceWhenDrawingOutlastsThePulse) {
+  for (const pc::Nanos drawing : {pc::Nanos{0}, pc::Nanos{600'000}, pc::Nanos{3'000'000}}) {
+    SCOPED_TRACE(drawing);
+    SlowDrawingHost host(drawing);
+    pc::setHost(&host);
+    pc::setRetraceAvailable(true);
+    pc::resetFrameClock();
+    pc::setTickCountAtPowerOn(0);
+    pc::advanceTime(5'000'000);  // the probe starts between two pulses
+    EXPECT_TRUE(probeRetrace());
+    // Each wait still ends in the frame after the one it began in.
+    for (int i = 0; i < 20; ++i) {
+      const uint64_t before = pc::framesBegun();
+      waitRetrace();
+      EXPECT_EQ(pc::framesBegun(), before + 1);
+    }
+    pc::setHost(nullptr);
+  }
+}
+
+}  // namespace

@@ -99,6 +99,8 @@ void setRetraceAvailable(bool available) { clock.retraceAvailable = available; }
 
 Nanos framePeriod() { return kNanosPerSecond / frameRate(clock.kind); }
 
+Nanos nextFrameStart() { return frameStart(clock.framesSinceEpoch + 1); }
+
 uint64_t framesBegun() { return clock.framesBeforeEpoch + clock.framesSinceEpoch; }
 
 void advanceTime(Nanos until) {

@@ -26,6 +26,9 @@ AdapterKind installedAdapter();
 void setRetraceAvailable(bool available);
 
 Nanos framePeriod();
+// When the next display frame begins (machine time): a host that waits in real time wakes
+// precisely there, since the game samples the retrace bit in the frame's first moments.
+Nanos nextFrameStart();
 // Display frames begun since power-on.
 uint64_t framesBegun();
 

@@ -66,6 +66,22 @@ TEST_F(FrameClockTest, AdapterChangeKeepsTheFrameCountAndStartsTheNewRateThen) {
   EXPECT_EQ(host.frames.back().at, 2 * kSecond);
 }
 
+// What a real-time host reads to wake at the next frame start: the first start after the present
+// (at a frame start itself, the one after), also across a change of adapter.
+TEST_F(FrameClockTest, NextFrameStartIsTheFirstStartAfterThePresent) {
+  for (const Nanos t : {Nanos{0}, Nanos{1}, 14 * kMs, kSecond / 70, kSecond / 70 + 1, kSecond - 1, kSecond}) {
+    SCOPED_TRACE(t);
+    pc::advanceTime(t);
+    EXPECT_EQ(pc::nextFrameStart(), nextFrameStart(t, 70));
+  }
+  const Nanos change = kSecond + 5 * kMs;
+  pc::advanceTime(change);
+  pc::installAdapter(AdapterKind::Ega);
+  EXPECT_EQ(pc::nextFrameStart(), change + kSecond / 60);
+  pc::advanceTime(change + kSecond / 60);
+  EXPECT_EQ(pc::nextFrameStart(), change + 2 * kSecond / 60);
+}
+
 TEST_F(FrameClockTest, RetraceWaitEndsAtTheNextFrameStartWhereverItBegins) {
   struct Case {
     const char* name;

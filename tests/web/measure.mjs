@@ -1,8 +1,9 @@
 // Measurements of the web page (not a test: it prints numbers and checks nothing).
 //   node measure.mjs
 // The download size, the time from loading the page to the notice page, the frame clock over ten
-// seconds at 70 and 60 Hz, and the computer's IQ 2 move in the browser against the native program
-// (which needs build/bench/bench_computer_move, or DODEVOZ_BENCH).
+// seconds at 70 and 60 Hz, the page's share of the processor while it waits for keys, and the
+// computer's IQ 2 move in the browser against the native program (which needs
+// build/bench/bench_computer_move, or DODEVOZ_BENCH).
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 
@@ -67,6 +68,28 @@ for (const [key, rate] of [['v', 70], ['e', 60]]) {
               `by lateness ${JSON.stringify(Object.fromEntries(bounds.map((k, i) => [k, buckets[i]])))};`,
               `machine clock held back ${round((b.stats.lostUs - a.stats.lostUs) / 1000, 1)} ms;`,
               `pictures drawn ${b.stats.framesShown - a.stats.framesShown}`);
+  await page.close();
+}
+
+// ---- The page's share of the processor -------------------------------------------------------
+// The main thread's busy time (Chromium's TaskDuration) while the game waits for a key.
+{
+  const page = await openGame(browser, server.url);
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  await waitForState(page, (s) => s.screen === 'notice');
+  const shares = [];
+  for (const [label, key] of [['notice page', null], ['title screen (animated)', 'v'], ['play screen', 'Space']]) {
+    if (key) {
+      await page.keyboard.press(key);
+      await page.waitForTimeout(2500);
+    }
+    const a = await busy();
+    await page.waitForTimeout(5000);
+    shares.push(`${label} ${round((await busy() - a) / 5 * 100)}%`);
+  }
+  console.log('main thread busy while waiting for a key:', shares.join(', '));
   await page.close();
 }
 

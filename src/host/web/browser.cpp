@@ -5,8 +5,8 @@
 namespace host::web {
 namespace {
 
-EM_ASYNC_JS(void, jsYieldUntil, (double deadline), {
-  await new Promise(function(resolve) { dodevozPage.yieldUntil(deadline, resolve); });
+EM_ASYNC_JS(void, jsYieldUntil, (double deadline, int precise), {
+  await new Promise(function(resolve) { dodevozPage.yieldUntil(deadline, precise !== 0, resolve); });
 });
 EM_JS(void, jsRequestDraw, (), { dodevozPage.requestDraw(); });
 EM_JS(void, jsPresentFrame, (const uint8_t* rgba, int width, int height), {
@@ -32,7 +32,7 @@ EM_JS(void, jsInstallPage, (), { dodevozPage.install(); });
 }  // namespace
 
 double pageNow() { return emscripten_get_now(); }
-void yieldUntil(double deadline) { jsYieldUntil(deadline); }
+void yieldUntil(double deadline, bool precise) { jsYieldUntil(deadline, precise ? 1 : 0); }
 void requestDraw() { jsRequestDraw(); }
 void presentFrame(const uint8_t* rgba, int width, int height) { jsPresentFrame(rgba, width, height); }
 void canvasRect(double rect[4]) { jsCanvasRect(rect); }

@@ -8,9 +8,10 @@ namespace host::web {
 
 // Milliseconds on the page's clock (performance.now()).
 double pageNow();
-// Gives the browser its turn until about `deadline` (page milliseconds), and at least once; the
-// program resumes from a later task.
-void yieldUntil(double deadline);
+// Gives the browser its turn until `deadline` (page milliseconds); the program resumes from a
+// later task. `precise`: as close to the deadline as the page can (a frame start); otherwise a
+// millisecond or so late and at least a millisecond after now, sparing the processor.
+void yieldUntil(double deadline, bool precise);
 // Asks for WebHost::drawFrame at the page's next display refresh (once, however often asked).
 void requestDraw();
 // Shows `width` x `height` RGBA bytes on the canvas.

@@ -14,6 +14,9 @@ namespace {
 // How soon after a wait the machine's frame clock notes the frame starts it passed (the page's
 // clock has a resolution of 0.1 ms).
 constexpr pc::Nanos kJustWoken = 1'000'000;
+// How far past its start a wait that is not precise may end: it sleeps a millisecond at least,
+// and the page's timers fire up to a millisecond or so late (web_page.js).
+constexpr pc::Nanos kSleepReach = 6'000'000;
 
 void appendField(std::string& out, const char* name, double value) {
   if (out.size() > 1) out += ',';
@@ -63,9 +66,18 @@ void WebHost::waitUntil(pc::Nanos until) {
   }
   speaker_.feed(started);
 
-  waitTarget_ = until;
-  yieldUntil(powerOn_ + static_cast<double>(until + lost_) / 1e6);
-  noteWakeUp(until);
+  // A frame start is met precisely: the game samples the retrace bit in the frame's first half
+  // millisecond. Any other wait may end a little late, but never past the next frame start.
+  const pc::Nanos frameStart = pc::nextFrameStart();
+  pc::Nanos wake = until;
+  bool precise = until >= frameStart;
+  if (!precise && frameStart - started < kSleepReach) {
+    wake = frameStart;  // rather than sleeping through it
+    precise = true;
+  }
+  waitTarget_ = wake;
+  yieldUntil(powerOn_ + static_cast<double>(wake + lost_) / 1e6, precise);
+  noteWakeUp(wake);
 }
 
 // The page may give the program its turn back much later than asked: a tab in the background,

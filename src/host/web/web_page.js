@@ -22,12 +22,18 @@ var dodevozPage = (function () {
     channel.port2.postMessage(0);
   }
 
-  // Resolves at about `deadline` (performance.now() milliseconds), never before the next task.
-  function yieldUntil(deadline, resolve) {
-    inMessageTask(function () {
+  // Resolves at `deadline` (performance.now() milliseconds), and never before the next task.
+  // A precise wake-up sleeps on a timer to a little before the deadline and covers the rest with
+  // message tasks; any other sleeps on a timer alone, which browsers fire up to a millisecond or
+  // so late, and at least a millisecond long: the program's short idle steps (a tick or mouse
+  // read costs a tenth of a millisecond) would otherwise keep the page busy.
+  function yieldUntil(deadline, precise, resolve) {
+    inMessageTask(function step() {
       var left = deadline - performance.now();
-      if (left <= 0.2) resolve();
-      else setTimeout(resolve, Math.ceil(left - 0.2));
+      if (!precise) setTimeout(resolve, Math.max(4, Math.ceil(left)));
+      else if (left <= 0) resolve();
+      else if (left > 1) setTimeout(function () { inMessageTask(step); }, Math.floor(left - 0.5));
+      else inMessageTask(step);
     });
   }
 

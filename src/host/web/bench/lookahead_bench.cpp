@@ -80,6 +80,9 @@ int main() {
     for (int c = 0; c < kBoardCells; ++c) positions[i].cells[c] = board[c];
     positions[i].state = gameState;
   }
+  // A first round lets the browser finish compiling the program's optimised code.
+  timePerCall([] { chooseByLookahead(); });
+  timePerCall([] { computerMove(); });
   const double lookahead = timePerCall([] { chooseByLookahead(); });
   const double move = timePerCall([] { computerMove(); });
   std::printf("lookahead IQ 2 big %.1f us, computer move IQ 2 big %.1f us\n", lookahead, move);

@@ -74,9 +74,10 @@ export async function startServer(mounts = {}) {
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
 }
 
-// Opens the page and waits until the game runs; page errors are collected in page.errors.
-export async function openGame(browser, url, viewport = { width: 1024, height: 800 }) {
-  const page = await browser.newPage({ viewport });
+// Opens the page in `where` (the browser, or one of its contexts) and waits until the game runs;
+// page errors are collected in page.errors.
+export async function openGame(where, url, viewport = { width: 1024, height: 800 }) {
+  const page = await where.newPage({ viewport });
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });

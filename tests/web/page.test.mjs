@@ -106,7 +106,7 @@ describe('the dodevoz page', () => {
     assert.ok(layout.width >= 0.8 * layout.innerWidth || layout.height >= 0.7 * layout.innerHeight, 'the canvas is small');
     assert.ok(layout.scrollHeight <= layout.innerHeight, 'the page scrolls');
     assert.equal(layout.title, 'DODEVOZ');
-    assert.match(layout.hint, /SPACE/);
+    assert.match(layout.hint, /SPACE to begin/);
 
     const native = await runNative('notice', '');
     assert.equal(native.state.screen, 'notice');
@@ -272,22 +272,44 @@ describe('the dodevoz page', () => {
     await page.close();
   });
 
-  test('the speaker sounds through Web Audio once a key was pressed', async () => {
+  test('leaving: ESC on the title screen runs the closing pages, and the page says the game has ended', async () => {
     const page = await openGame(browser, server.url);
     await waitForState(page, (s) => s.screen === 'notice');
-    assert.equal((await page.evaluate(() => window.dodevozStats())).audio.mode, 'off');
-    await page.keyboard.press('v');  // the title screen opens with a rising sweep, eight frames long
+    await page.keyboard.press('v');
     await waitForState(page, (s) => s.screen === 'title');
-    await page.waitForFunction(() => window.dodevozStats().audio.sounding > 0);
-    await waitFrames(page, 20);
-    const stats = await page.evaluate(() => window.dodevozStats());
-    assert.ok(stats.audio.loudest > 0.1, `loudest ${stats.audio.loudest}`);
-    // Seven frames or more of tone: the tones last their frames, the game's waits are paced.
-    assert.ok(stats.audio.sounding > 0.1 * stats.audio.sampleRate, `${stats.audio.sounding} samples of tone`);
-    assert.ok(['worklet', 'script-processor'].includes(stats.audio.mode), stats.audio.mode);
-    assert.ok(stats.audio.sampleRate >= 22050);
-    assert.equal(stats.sound, 1);
+    await page.keyboard.press('Escape');
+    const first = await waitForState(page, (s) => s.screen === 'advert');
+    await page.keyboard.press('Space');
+    await waitForState(page, (s, was) => s.screen === 'advert' && s.text[0] !== was, first.text[0]);
+    await page.keyboard.press('Space');
+    await waitForState(page, (s) => s.screen === 'orderForm');
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.getElementById('hint').textContent.includes('ended'));
     assert.deepEqual(page.errors, []);
     await page.close();
   });
+
+  // An AudioWorklet where the page may have one, a ScriptProcessor where it may not.
+  for (const [output, hide] of [['worklet', false], ['script-processor', true]]) {
+    test(`the speaker sounds through Web Audio (${output}) once a key was pressed`, async () => {
+      const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
+      if (hide) await context.addInitScript(() => { delete window.AudioWorkletNode; });
+      const page = await openGame(context, server.url);
+      await waitForState(page, (s) => s.screen === 'notice');
+      assert.equal((await page.evaluate(() => window.dodevozStats())).audio.mode, 'off');
+      await page.keyboard.press('v');  // the title screen opens with a rising sweep, eight frames long
+      await waitForState(page, (s) => s.screen === 'title');
+      await page.waitForFunction(() => window.dodevozStats().audio.sounding > 0);
+      await waitFrames(page, 20);
+      const stats = await page.evaluate(() => window.dodevozStats());
+      assert.equal(stats.audio.mode, output);
+      assert.ok(stats.audio.sampleRate >= 22050);
+      assert.ok(stats.audio.loudest > 0.1, `loudest ${stats.audio.loudest}`);
+      // Seven frames or more of tone: the tones last their frames, the game's waits are paced.
+      assert.ok(stats.audio.sounding > 0.1 * stats.audio.sampleRate, `${stats.audio.sounding} samples of tone`);
+      assert.equal(stats.sound, 1);
+      assert.deepEqual(page.errors, []);
+      await context.close();
+    });
+  }
 });

@@ -10,7 +10,7 @@ namespace host::web {
 double pageNow();
 // Gives the browser its turn until `deadline` (page milliseconds); the program resumes from a
 // later task. `precise`: as close to the deadline as the page can (a frame start); otherwise a
-// millisecond or so late and at least a millisecond after now, sparing the processor.
+// millisecond or so late and at least 4 ms after now, sparing the processor.
 void yieldUntil(double deadline, bool precise);
 // Asks for WebHost::drawFrame at the page's next display refresh (once, however often asked).
 void requestDraw();

@@ -14,8 +14,8 @@ namespace {
 // How soon after a wait the machine's frame clock notes the frame starts it passed (the page's
 // clock has a resolution of 0.1 ms).
 constexpr pc::Nanos kJustWoken = 1'000'000;
-// How far past its start a wait that is not precise may end: it sleeps a millisecond at least,
-// and the page's timers fire up to a millisecond or so late (web_page.js).
+// How far past its start a wait that is not precise may end: it sleeps 4 ms at least, and the
+// page's timers fire up to a millisecond or so late (web_page.js).
 constexpr pc::Nanos kSleepReach = 6'000'000;
 
 void appendField(std::string& out, const char* name, double value) {
@@ -84,9 +84,9 @@ void WebHost::waitUntil(pc::Nanos until) {
 // a page busy loading. The machine does not see that stretch; it goes on from where it waited,
 // as if paused, so that its clocks never jump (a jump of a few ticks would make the game's
 // start-up probe think the retrace cannot be polled).
-void WebHost::noteWakeUp(pc::Nanos until) {
+void WebHost::noteWakeUp(pc::Nanos deadline) {
   const pc::Nanos woke = pageTime();
-  wokeLate_ = woke > until ? woke - until : 0;
+  wokeLate_ = woke > deadline ? woke - deadline : 0;
   if (wokeLate_ > kStall) lost_ += wokeLate_ - kStall;
   wokeAt_ = now();
 }

@@ -4,7 +4,9 @@
 // the program back (a tab in the background). Every wait of the machine, and so every retrace wait
 // and every empty keyboard poll, gives the browser its turn until the wait's end (the program is
 // built with Asyncify, so it resumes where it waited). Frames begin by the emulated adapter's own
-// clock, 70 Hz on VGA and 60 Hz on EGA and CGA, against that clock, whatever the monitor's rate.
+// clock, 70 Hz on VGA and 60 Hz on EGA and CGA, against that clock, whatever the monitor's rate;
+// a wait that ends at a frame start wakes there as precisely as the page can, any other sleeps
+// 4 ms at least (the game's idle steps are far shorter) but never past the next frame start.
 // The speaker is rendered from its time-stamped changes and played through Web Audio.
 //
 // A frame that has begun asks the page for a drawing at its next display refresh, and the picture
@@ -46,7 +48,7 @@ class WebHost final : public pc::Host {
   // milliseconds at most).
   static constexpr pc::Nanos kStall = 10'000'000;
   pc::Nanos pageTime() const;
-  void noteWakeUp(pc::Nanos started);
+  void noteWakeUp(pc::Nanos deadline);
   void noteFrameLateness();
 
   double powerOn_;  // page milliseconds at power-on

@@ -57,7 +57,7 @@ int main() {
 
   host::web::installPage();
   host::web::installBrowserInput(webHost);
-  host::web::setHint("Press a key to begin: SPACE answers VGA. Drop a maze file here to add it.");
+  host::web::setHint("Press SPACE to begin; type a letter or click it to play. Drop a maze file here to add it.");
   runDodevoz();
   host::web::setHint("The game has ended. Reload the page to play again.");
   return 0;

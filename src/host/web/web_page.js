@@ -24,9 +24,10 @@ var dodevozPage = (function () {
 
   // Resolves at `deadline` (performance.now() milliseconds), and never before the next task.
   // A precise wake-up sleeps on a timer to a little before the deadline and covers the rest with
-  // message tasks; any other sleeps on a timer alone, which browsers fire up to a millisecond or
-  // so late, and at least a millisecond long: the program's short idle steps (a tick or mouse
-  // read costs a tenth of a millisecond) would otherwise keep the page busy.
+  // message tasks. Any other sleeps on a timer alone, which browsers fire up to a millisecond or
+  // so late, and for 4 ms at least: the game's idle steps (an empty keyboard poll lets a
+  // millisecond pass, a tick or mouse read a tenth) would otherwise keep the page busy, for
+  // nothing a player could notice.
   function yieldUntil(deadline, precise, resolve) {
     inMessageTask(function step() {
       var left = deadline - performance.now();
@@ -45,7 +46,6 @@ var dodevozPage = (function () {
   var canvas = null;
   var picture = null;       // the emulated picture at one pixel per pixel
   var place = { width: 640, height: 480 };  // the canvas's place in device pixels
-  var firstPresent = true;
 
   function screenCanvas() {
     if (!canvas) canvas = document.getElementById('screen');
@@ -104,10 +104,6 @@ var dodevozPage = (function () {
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
     picture.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
     draw();
-    if (firstPresent) {
-      firstPresent = false;
-      performance.mark('dodevoz-first-frame');
-    }
   }
 
   // The canvas's place on the page, for turning pointer positions into picture pixels.
@@ -143,7 +139,7 @@ var dodevozPage = (function () {
 
   // ---- The speaker ---------------------------------------------------------------------------
   // The program renders the speaker's square wave itself (band-limited, from its time-stamped
-  // changes) and hands the samples over as it goes, every frame or so. Here they wait in a queue
+  // changes) and hands the samples over as it goes, every few milliseconds. Here they wait in a queue
   // that the audio output drains: an AudioWorklet where the page may have one (a secure context
   // such as localhost), a ScriptProcessor elsewhere. The queue keeps about two frames in hand;
   // it starts playing once that much has arrived, falls silent and fills again when it runs dry

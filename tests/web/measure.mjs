@@ -66,7 +66,8 @@ for (const [key, rate] of [['v', 70], ['e', 60]]) {
               `(${round((frames / seconds / rate - 1) * 1e6, 0)} ppm);`,
               `wake-ups after frame starts: ${late}, mean late ${round((b.stats.lateSumUs - a.stats.lateSumUs) / Math.max(1, late) / 1000, 3)} ms,`,
               `by lateness ${JSON.stringify(Object.fromEntries(bounds.map((k, i) => [k, buckets[i]])))};`,
-              `machine clock held back ${round((b.stats.lostUs - a.stats.lostUs) / 1000, 1)} ms;`,
+              `machine clock held back ${round((b.stats.lostUs - a.stats.lostUs) / 1000, 1)} ms`,
+              `(it ran at ${round(((b.stats.machineUs - a.stats.machineUs) / 1000 / (b.t - a.t) - 1) * 1e6, 0)} ppm of the page's clock);`,
               `pictures drawn ${b.stats.framesShown - a.stats.framesShown}`);
   await page.close();
 }

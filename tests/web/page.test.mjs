@@ -233,8 +233,8 @@ describe('the dodevoz page', () => {
     const cellsOfLetter = playArea(s).filter((c) => c.code === letter);
     const p = bigCellPixel(cell.col, cell.row);
     const click = await canvasPoint(page, p.x, p.y, 350);
-    // Held as long as a person holds a click: the game polls the button state.
-    await page.mouse.click(click.x, click.y, { delay: 120 });
+    // A click at once released (as a touchpad's tap) is shown to the game long enough to be seen.
+    await page.mouse.click(click.x, click.y);
     s = await waitForTurn(page, letter, cellsOfLetter);
 
     // Held, the right button shows the menu; released over its second item, edit mode.

@@ -17,11 +17,17 @@ namespace {
 
 constexpr const char* kCanvas = "#screen";
 
+// The shortest press the game is shown. The game polls the button state between its other work,
+// and a touchpad's tap comes as a press and a release within a millisecond or two.
+constexpr pc::Nanos kShortestPress = 40'000'000;
+
 struct Pointer {
   WebHost* host = nullptr;
   double clientX = -1.0;  // the last place seen, in the page's client coordinates
   double clientY = -1.0;
-  uint16_t buttons = 0;   // bit 0 left, bit 1 right
+  uint16_t held = 0;      // the buttons held on the page: bit 0 left, bit 1 right
+  uint16_t shown = 0;     // the buttons the driver reports: those held, and those just released
+  pc::Nanos pressedAt[2] = {0, 0};
   pc::VideoMode mode = pc::VideoMode::Text80x25;
 };
 
@@ -30,7 +36,20 @@ Pointer pointer;
 // The mouse driver's screen: 640 x 350 in mode 10h, 640 x 200 in mode 6 and in text mode.
 int driverHeight(pc::VideoMode mode) { return mode == pc::VideoMode::Ega640x350 ? 350 : 200; }
 
+pc::Nanos machineNow() { return pointer.host != nullptr ? pointer.host->now() : 0; }
+
+// The buttons to report: those held, and those released before they were held kShortestPress.
+uint16_t buttonsToShow(pc::Nanos now) {
+  uint16_t shown = pointer.held;
+  for (int b = 0; b < 2; ++b) {
+    const auto bit = static_cast<uint16_t>(1u << b);
+    if ((pointer.shown & bit) && now < pointer.pressedAt[b] + kShortestPress) shown |= bit;
+  }
+  return shown;
+}
+
 void sendMouse() {
+  pointer.shown = buttonsToShow(machineNow());
   if (pointer.clientX < 0.0) return;
   double rect[4];
   canvasRect(rect);
@@ -40,12 +59,19 @@ void sendMouse() {
   const double fy = (pointer.clientY - rect[1]) / rect[3];
   const int x = std::clamp(static_cast<int>(std::floor(fx * 640.0)), 0, 639);
   const int y = std::clamp(static_cast<int>(std::floor(fy * height)), 0, height - 1);
-  pc::mouseSetState(x, y, pointer.buttons);
+  pc::mouseSetState(x, y, pointer.shown);
 }
 
-uint16_t driverButtons(unsigned short browserButtons) {
-  // The page's bit 0 is the main (left) button, bit 1 the secondary (right) one, as the driver's.
-  return static_cast<uint16_t>(browserButtons & 3u);
+// Follows the page's buttons (its bit 0 is the main, left, button and bit 1 the secondary, right,
+// one, as the driver's), noting when each was pressed.
+void followButtons(unsigned short browserButtons) {
+  const auto held = static_cast<uint16_t>(browserButtons & 3u);
+  const pc::Nanos now = machineNow();
+  for (int b = 0; b < 2; ++b) {
+    const auto bit = static_cast<uint16_t>(1u << b);
+    if ((held & bit) && !(pointer.held & bit)) pointer.pressedAt[b] = now;
+  }
+  pointer.held = held;
 }
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
@@ -66,7 +92,7 @@ EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* e, void*) {
   if (pointer.host != nullptr) pointer.host->userGesture();
   pointer.clientX = static_cast<double>(e->clientX);
   pointer.clientY = static_cast<double>(e->clientY);
-  pointer.buttons = driverButtons(e->buttons);
+  followButtons(e->buttons);
   sendMouse();
   return EM_TRUE;  // no text selection, no dragging of the canvas
 }
@@ -74,14 +100,14 @@ EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* e, void*) {
 EM_BOOL onMouseMoveOrUp(int, const EmscriptenMouseEvent* e, void*) {
   pointer.clientX = static_cast<double>(e->clientX);
   pointer.clientY = static_cast<double>(e->clientY);
-  pointer.buttons = driverButtons(e->buttons);
+  followButtons(e->buttons);
   sendMouse();
   return EM_FALSE;
 }
 
 // Leaving the page lets go of the buttons; the release would otherwise never be seen.
 EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
-  pointer.buttons = 0;
+  pointer.held = 0;
   sendMouse();
   return EM_FALSE;
 }
@@ -100,9 +126,10 @@ void installBrowserInput(WebHost& host) {
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onBlur);
 }
 
-void followMouseMode() {
+void followMouse() {
   const pc::VideoMode mode = pc::adapterMode();
-  if (mode == pointer.mode) return;
+  const bool releaseDue = pointer.shown != buttonsToShow(machineNow());
+  if (mode == pointer.mode && !releaseDue) return;
   pointer.mode = mode;
   sendMouse();
 }

@@ -4,7 +4,8 @@
 // the keys the game does not take (F11, F12 and the browser's own shortcuts). The mouse is read on
 // the canvas and handed to the mouse driver in pixels of the current mode; a press starts on the
 // canvas, the release and moves are followed over the whole page, and the canvas shows no context
-// menu, so the right button can be held for the game's menu.
+// menu, so the right button can be held for the game's menu. A press is shown to the game for
+// 40 ms at least, however quick the click.
 #pragma once
 
 namespace host::web {
@@ -12,8 +13,9 @@ namespace host::web {
 class WebHost;
 
 void installBrowserInput(WebHost& host);
-// The mode changed the driver's screen (640 x 350 or 640 x 200): the pointer's place is mapped
-// again. Called as each frame begins.
-void followMouseMode();
+// Called as each frame begins: when the mode changed the driver's screen (640 x 350 or
+// 640 x 200) the pointer's place is mapped again, and a button released after a short press is
+// let go once it has been shown held long enough for the game to see it.
+void followMouse();
 
 }  // namespace host::web

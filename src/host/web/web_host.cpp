@@ -98,7 +98,7 @@ void WebHost::frameStarted(uint64_t) {
     noteFrameLateness();
     waitTarget_ = 0;
   }
-  followMouseMode();
+  followMouse();
   requestDraw();
 }
 

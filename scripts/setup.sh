@@ -10,7 +10,7 @@ packages=(
   libbenchmark-dev                # the benchmarks
   libpng-dev zlib1g-dev           # PNG screenshots; reading the compressed font files
   xfonts-terminus xfonts-base     # the fonts the BIOS character sets are made from
-  xvfb xauth                      # window tests without a display
+  xvfb xauth x11-utils            # window tests without a display (xev watches the windows)
   sox                             # measuring recorded sound in the tests
   clang libclang-rt-14-dev        # the fuzz targets (libFuzzer and the sanitizers of clang)
 )

@@ -174,6 +174,17 @@ void checkScreen(const Json& state, const std::string& pngPath,
   redrawBoard();
   static uint32_t expected[pc::kMaxFrameWidth * pc::kMaxFrameHeight];
   const pc::FrameSize size = pc::renderFrame(expected);
+  // The score digits stand on board cells (the three at each end of the channel row). The game
+  // redraws such a cell from the Board when the edit cursor leaves it (a click, edit mode), and
+  // the cell's own glyph then shows there until the score is next drawn: either picture is right.
+  auto isScoreCell = [](int16_t col, int16_t row) {
+    return row == geometry.lastRow && (col <= 3 || col >= geometry.boardCols - 2);
+  };
+  for (int16_t row = 1; row <= geometry.boardRows; ++row)
+    for (int16_t col = 1; col <= geometry.boardCols; ++col)
+      if (isScoreCell(col, row)) drawCell(col, row, getCell(col, row));
+  static uint32_t cellsShown[pc::kMaxFrameWidth * pc::kMaxFrameHeight];
+  pc::renderFrame(cellsShown);
   if (size.width != width || size.height != height) {
     problems.push_back("the screenshot is " + std::to_string(width) + " x " +
                        std::to_string(height) + ", the mode's picture " +
@@ -200,18 +211,17 @@ void checkScreen(const Json& state, const std::string& pngPath,
       if (box.x1 > width || box.y1 > height) continue;
       if (std::any_of(covered.begin(), covered.end(), [&](const Box& c) { return c.meets(box); }))
         continue;
-      bool same = true;
-      for (int y = box.y0; y < box.y1 && same; ++y) {
-        for (int x = box.x0; x < box.x1; ++x) {
-          const uint32_t want = expected[y * width + x];
-          const uint8_t* got = &shot[(static_cast<size_t>(y) * width + x) * 3];
-          const uint32_t have = static_cast<uint32_t>(got[0]) << 16 | got[1] << 8 | got[2];
-          if (want != have) {
-            same = false;
-            break;
+      auto shows = [&](const uint32_t* picture) {
+        for (int y = box.y0; y < box.y1; ++y) {
+          for (int x = box.x0; x < box.x1; ++x) {
+            const uint8_t* got = &shot[(static_cast<size_t>(y) * width + x) * 3];
+            const uint32_t have = static_cast<uint32_t>(got[0]) << 16 | got[1] << 8 | got[2];
+            if (picture[y * width + x] != have) return false;
           }
         }
-      }
+        return true;
+      };
+      const bool same = shows(expected) || (isScoreCell(col, row) && shows(cellsShown));
       if (!same && reported++ < 4)
         problems.push_back("cell (" + std::to_string(col) + ", " + std::to_string(row) +
                            ") on the screen is not what the Board (code " +

@@ -173,15 +173,22 @@ bool WindowHost::openWindow(std::string& error) {
   int width = 0, height = 0;
   sdl::initialWindowSize(options_.scale, desktop.w, desktop.h, width, height);
 
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // The window is shown only once its way of drawing is chosen, and it is made ready for the
+  // OpenGL renderer tried first, so that SDL need not make it again for that renderer (a window
+  // shown and then replaced would vanish with whatever the desktop had sent it: a close, the
+  // first keys). Where SDL cannot make an OpenGL window at all (no OpenGL library), the window is
+  // made without it: the other ways of drawing need none.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
 #ifdef __linux__
-  // Ready for the OpenGL renderer tried first, so that SDL need not make the window again for it
-  // (the desktop would see a window come and go).
   flags |= SDL_WINDOW_OPENGL;
 #endif
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("DODEVOZ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, flags);
+  if (window_ == nullptr && (flags & SDL_WINDOW_OPENGL) != 0) {
+    window_ = SDL_CreateWindow("DODEVOZ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, flags & ~SDL_WINDOW_OPENGL);
+  }
   if (window_ == nullptr) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -190,6 +197,7 @@ bool WindowHost::openWindow(std::string& error) {
 
   presenter_ = sdl::openPresenter(window_, options_.integerScale, error);
   if (!presenter_) return false;
+  SDL_ShowWindow(window_);
 
   SDL_StartTextInput();
   return true;

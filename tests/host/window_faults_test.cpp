@@ -1,0 +1,266 @@
+// The window host where the desktop falls short: no display, no sound device, and the window
+// closed (or the program sent SIGTERM, which SDL turns into the same quit event) while the game
+// is busy in a screen slide, a fall of balls or the computer's turn. Each ends cleanly: one line
+// and status 1 without a display, the game unchanged in silence without sound, status 0 at once
+// when closed. Without Xvfb or the X libraries the window tests skip.
+#include <X11/keysym.h>
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/sdl/sharp_scaler.h"
+#include "host_test_support.h"
+#include "window_test_support.h"
+
+namespace {
+
+using hosttest::ScratchFolder;
+using windowtest::Child;
+using windowtest::Desktop;
+using windowtest::environmentWith;
+using windowtest::VirtualDisplay;
+using windowtest::WindowPlace;
+using namespace std::chrono_literals;
+
+#define REQUIRE_VIRTUAL_DISPLAY()                               \
+  do {                                                          \
+    if (!windowtest::onPath("Xvfb")) GTEST_SKIP() << "no Xvfb"; \
+    std::string why;                                            \
+    if (!Desktop::available(why)) GTEST_SKIP() << why;          \
+  } while (false)
+
+// The game in a window on its own virtual display, with the pointer over the window.
+struct Window {
+  ScratchFolder serverDir, runDir;
+  VirtualDisplay display{serverDir};
+  std::unique_ptr<Desktop> desktop;
+  std::unique_ptr<Child> game;
+  WindowPlace place;
+
+  void start(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    desktop = std::make_unique<Desktop>(display.name());
+    ASSERT_TRUE(desktop->connected());
+    std::vector<std::string> argv{DODEVOZ_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> added{"DISPLAY=" + display.name()};
+    added.insert(added.end(), env.begin(), env.end());
+    game = std::make_unique<Child>(
+        argv,
+        environmentWith({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_AUDIODRIVER"},
+                        added),
+        runDir);
+    place = desktop->findWindow("DODEVOZ", 20s);
+    ASSERT_NE(place.id, 0u) << game->err();
+    desktop->pointerTo(place.x + place.width / 2, place.y + place.height / 2);
+  }
+  void keys(const std::vector<std::vector<unsigned long>>& chords) {
+    for (const auto& chord : chords) desktop->press(chord);
+  }
+};
+
+// The lines of standard error that the program itself wrote (a sanitizer build may add its
+// report on the desktop libraries' leaks after them).
+int programLines(const std::string& err) {
+  int lines = 0;
+  for (size_t at = 0; (at = err.find("dodevoz:", at)) != std::string::npos; ++at) ++lines;
+  return lines + static_cast<int>(err.find("ERROR:") != std::string::npos) +
+         static_cast<int>(err.find("terminate called") != std::string::npos);
+}
+
+// A small-layout maze whose move "a" keeps balls falling for minutes: ten rows of balls over a
+// row of a's, nothing below them. The game's own sml2 gives the walls and hoppers.
+void writeFallMaze(const ScratchFolder& dir) {
+  std::ifstream in(std::string(DODEVOZ_SOURCE_DIR) + "/mazes/sml2", std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 2200u);
+  auto set = [&](int col, int row, int16_t code) {
+    const size_t e = static_cast<size_t>(row * 40 + col);
+    bytes[2 * e] = static_cast<char>(code & 0xFF);
+    bytes[2 * e + 1] = static_cast<char>(code >> 8);
+  };
+  for (int col = 6; col <= 34; ++col) {
+    for (int row = 2; row <= 11; ++row) set(col, row, 29);  // BALL
+    set(col, 12, 1);                                         // the letter A
+    for (int row = 13; row <= 23; ++row) set(col, row, 0);   // EMPTY
+  }
+  std::ofstream(dir.path("fall"), std::ios::binary).write(bytes.data(), 2200);
+}
+
+TEST(WindowFaults, NoDisplayIsOneLineNamingHeadless) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> env;
+  };
+  const Case cases[] = {
+      {"no DISPLAY", {}},
+      {"a display nobody serves", {"DISPLAY=:4711"}},
+      {"a display name that is none", {"DISPLAY=no such display"}},
+      {"Wayland asked for, none there", {"WAYLAND_DISPLAY=wayland-4711", "XDG_RUNTIME_DIR=/tmp"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder dir;
+    Child run({DODEVOZ_BINARY},
+              environmentWith({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"},
+                              c.env),
+              dir);
+    EXPECT_EQ(run.wait(20s), 1);
+    const std::string err = run.err();
+    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+    EXPECT_EQ(programLines(err), 1) << err;
+  }
+}
+
+// Without a sound device the game plays in silence and shows what it shows with one: the same
+// picture as the headless host after the same keys, with its tones and their waits.
+TEST(WindowFaults, NoSoundDeviceIsSilenceAndTheSameGame) {
+  REQUIRE_VIRTUAL_DISPLAY();
+  const std::string mazes = std::string(DODEVOZ_SOURCE_DIR) + "/mazes";
+  ScratchFolder refDir;
+  refDir.write("script.txt",
+               "mouse 320 175 none\nkey e\nkey SPACE\nwait 60\nkey F7\nwait 5\nkeys sml2\n"
+               "key ENTER\nwait 60\nkey F5\nwait 10\nkey g\nkey p\nwait 300\nshot ref.png\n");
+  Child reference({DODEVOZ_BINARY, "--headless", "--maze-dir", mazes, "--script", "script.txt"},
+                  environmentWith({}, {}), refDir);
+  ASSERT_EQ(reference.wait(30s), 0) << reference.err();
+  hosttest::Picture ref;
+  ASSERT_TRUE(hosttest::readPng(refDir.path("ref.png"), ref));
+
+  // An audio driver that opens no device, and SDL's own silent one.
+  for (const char* driver : {"SDL_AUDIODRIVER=no-such-driver", "SDL_AUDIODRIVER=dummy"}) {
+    SCOPED_TRACE(driver);
+    Window w;
+    w.start({"--scale", "1", "--maze-dir", mazes}, {driver});
+    if (HasFatalFailure()) return;
+    w.desktop->pointerTo(w.place.x + 320, w.place.y + 240);  // emulated (320, 175)
+    w.keys({{XK_e}, {XK_space}});
+    std::this_thread::sleep_for(1000ms);
+    w.keys({{XK_F7}, {XK_s}, {XK_m}, {XK_l}, {XK_2}, {XK_Return}});
+    std::this_thread::sleep_for(1000ms);
+    w.keys({{XK_F5}, {XK_g}, {XK_p}});  // two players: no computer reply; two moves with tones
+    std::this_thread::sleep_for(5000ms);
+    w.keys({{XK_F12}});
+    std::this_thread::sleep_for(500ms);
+    w.desktop->closeWindow(w.place.id);
+    EXPECT_EQ(w.game->wait(5s), 0) << w.game->err();
+    hosttest::Picture shot;
+    ASSERT_TRUE(hosttest::readPng(w.runDir.path("dodevoz-001.png"), shot)) << w.game->out();
+    std::vector<uint32_t> scaled(shot.rgb.size());
+    host::sdl::scaleFrame(ref.rgb.data(), ref.width, ref.height, scaled.data(), shot.width,
+                          shot.height);
+    size_t differing = 0;
+    for (size_t p = 0; p < scaled.size(); ++p) differing += scaled[p] != shot.rgb[p];
+    EXPECT_EQ(differing, 0u) << "the game in silence differs from the headless run";
+  }
+}
+
+// Whether the picture still moves `frames` display frames after a script's last key: two shots a
+// frame apart differ. The headless run stands for the window's, frame for frame.
+bool movingAfter(const std::string& keys, int frames, const ScratchFolder& mazes) {
+  ScratchFolder dir;
+  dir.write("script.txt", keys + "wait " + std::to_string(frames - 1) + "\nshot a.png\nwait 1\n" +
+                              "shot b.png\n");
+  Child run({DODEVOZ_BINARY, "--headless", "--maze-dir", mazes.folder().string(), "--script",
+             "script.txt"},
+            environmentWith({}, {}), dir);
+  if (run.wait(60s) != 0) return false;
+  return hosttest::readFile(dir.path("a.png")) != hosttest::readFile(dir.path("b.png"));
+}
+
+// The window the desktop sees is the one that stays: it is not shown before the host has chosen
+// how to draw (trying OpenGL makes SDL replace the window by a new one), so nothing the desktop
+// sends to it early, a close or the first keys, goes to a window that is gone a moment later.
+// xev, watching the top-level windows, counts the windows shown.
+TEST(WindowFaults, OneWindowIsShownAndItIsTheOneThatStays) {
+  REQUIRE_VIRTUAL_DISPLAY();
+  if (!windowtest::onPath("xev")) GTEST_SKIP() << "no xev";
+  ScratchFolder serverDir, runDir;
+  VirtualDisplay display{serverDir};
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  Desktop desktop(display.name());
+  ASSERT_TRUE(desktop.connected());
+  const std::vector<std::string> env =
+      environmentWith({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"},
+                      {"DISPLAY=" + display.name()});
+  Child watcher({"xev", "-root", "-event", "substructure"}, env, runDir, "xev-");
+  std::this_thread::sleep_for(500ms);
+  Child game({DODEVOZ_BINARY, "--mute"}, env, runDir);
+  const WindowPlace window = desktop.findWindow("DODEVOZ", 20s);
+  ASSERT_NE(window.id, 0u) << game.err();
+  std::this_thread::sleep_for(1000ms);
+  desktop.closeWindow(window.id);
+  EXPECT_EQ(game.wait(5s), 0) << game.err();
+  std::this_thread::sleep_for(200ms);
+  const std::string events = watcher.out();
+  size_t shown = 0;
+  for (size_t at = 0; (at = events.find("MapNotify", at)) != std::string::npos; ++at) ++shown;
+  EXPECT_EQ(shown, 1u) << events;
+}
+
+// Closing the window, or SIGTERM, while the game is busy: the program ends at once, status 0.
+TEST(WindowFaults, ClosedWhileBusyEndsAtOnce) {
+  REQUIRE_VIRTUAL_DISPLAY();
+  ScratchFolder mazes;
+  writeFallMaze(mazes);
+  if (HasFatalFailure()) return;
+  const std::string loadFall = "key e\nkey SPACE\nwait 60\nkey F7\nwait 5\nkeys fall\nkey ENTER\n"
+                               "wait 60\n";
+  // One second into the move the balls are falling (ten flash frames take a third of it), and
+  // they go on for minutes; the computer takes the same letter, and its move is still falling two
+  // seconds after F2; on VGA, a third of a second after SPACE on the title screen the old screen
+  // is sliding away.
+  ASSERT_TRUE(movingAfter(loadFall + "key F5\nwait 10\nkey a\n", 60, mazes));
+  ASSERT_TRUE(movingAfter(loadFall + "key F2\n", 120, mazes));
+  ASSERT_TRUE(movingAfter("key v\nwait 200\nkey SPACE\n", 23, mazes));
+
+  struct Case {
+    const char* what;
+    char adapter;
+    bool load;  // load the fall maze first
+    std::vector<std::vector<unsigned long>> keys;
+    std::chrono::milliseconds busy;  // from the last key to the close
+    bool signal;                     // SIGTERM instead of closing the window
+  };
+  const Case cases[] = {
+      {"slide", 'v', false, {{XK_space}}, 330ms, false},
+      {"fall", 'e', true, {{XK_F5}, {XK_a}}, 1000ms, false},
+      {"fall, SIGTERM", 'e', true, {{XK_F5}, {XK_a}}, 1000ms, true},
+      // The computer's turn: its lookahead tries every letter without waiting, so a close that
+      // comes during it is taken at the first wait after it, early in the computer's move.
+      {"computer's turn", 'e', true, {{XK_F2}}, 20ms, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Window w;
+    w.start({"--mute", "--maze-dir", mazes.folder().string()});
+    if (HasFatalFailure()) return;
+    const unsigned long adapterKey = c.adapter == 'v' ? XK_v : XK_e;
+    w.keys({{adapterKey}});
+    std::this_thread::sleep_for(c.adapter == 'v' ? 3000ms : 500ms);  // the title screen
+    if (c.load) {
+      w.keys({{XK_space}});
+      std::this_thread::sleep_for(1000ms);
+      w.keys({{XK_F7}, {XK_f}, {XK_a}, {XK_l}, {XK_l}, {XK_Return}});
+      std::this_thread::sleep_for(1000ms);
+    }
+    w.keys(c.keys);
+    std::this_thread::sleep_for(c.busy);
+    if (c.signal) {
+      ::kill(w.game->pid(), SIGTERM);
+    } else {
+      w.desktop->closeWindow(w.place.id);
+    }
+    EXPECT_EQ(w.game->wait(5s), 0) << w.game->err();
+    EXPECT_EQ(programLines(w.game->err()), 0) << w.game->err();
+  }
+}
+
+}  // namespace

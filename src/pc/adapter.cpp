@@ -5,6 +5,7 @@
 
 #include "pc/adapter_state.h"
 #include "pc/fonts.h"
+#include "pc/render.h"
 #include "pc/text_grid.h"
 
 namespace pc {
@@ -57,6 +58,7 @@ bool isKnownMode(VideoMode mode) {
 AdapterState& adapterState() { return theAdapter; }
 
 void adapterPortOut(uint16_t port, uint8_t value) {
+  notePictureChange();  // the start address moves the picture
   AdapterState& a = theAdapter;
   switch (port) {
     case 0x3C4: a.sequencerIndex = value & 0x07; break;
@@ -84,6 +86,7 @@ uint8_t adapterPortIn(uint16_t port) {
 
 void adapterSetMode(VideoMode mode) {
   if (!isKnownMode(mode)) return;  // the machine's BIOS offers these three modes only
+  notePictureChange();
   AdapterState& a = theAdapter;
   a.mode = mode;
   clearMemoryFor(a, mode);
@@ -132,6 +135,7 @@ int pixelIndexAt(int x, int y) {
 }
 
 void resetAdapter() {
+  notePictureChange();
   AdapterState& a = theAdapter;
   std::memset(a.planes, 0, sizeof a.planes);
   std::memset(a.b800, 0, sizeof a.b800);

@@ -11,6 +11,7 @@
 #include "pc/frame_clock.h"
 #include "pc/machine.h"
 #include "pc/ports.h"
+#include "pc/render.h"
 #include "pc/text_grid.h"
 
 namespace pc {
@@ -124,6 +125,7 @@ void biosSetVideoMode(uint8_t mode) { adapterSetMode(static_cast<VideoMode>(mode
 
 void biosSetCursor(uint8_t row, uint8_t column) {
   // Kept on the screen, so that teletype output always lands in a cell.
+  notePictureChange();  // the text mode shows the cursor
   AdapterState& a = adapterState();
   a.cursorRow = row < kTextRows ? row : kTextRows - 1;
   a.cursorColumn = column < kTextColumns ? column : kTextColumns - 1;
@@ -136,6 +138,7 @@ void biosReadCursor(uint8_t& row, uint8_t& column) {
 }
 
 void biosTeletype(uint8_t character, uint8_t colour) {
+  notePictureChange();
   AdapterState& a = adapterState();
   switch (character) {
     case 0x0D:

@@ -12,6 +12,7 @@
 
 #include "pc/adapter.h"
 #include "pc/frame_clock.h"
+#include "pc/render.h"
 
 namespace pc {
 namespace {
@@ -55,21 +56,29 @@ constexpr const char* kPointer[kPointerHeight] = {
 }  // namespace
 
 void mouseSetState(int x, int y, uint16_t buttons) {
+  if (x != mouse.x || y != mouse.y) notePictureChange();
   mouse.x = x;
   mouse.y = y;
   mouse.buttons = buttons;
 }
 
 void mouseReset() {
+  notePictureChange();
   mouse.visible = false;
   mouse.x = 320;
   mouse.y = screenHeight() / 2;
   mouse.buttons = 0;  // until the host next reports the buttons
 }
 
-void mouseShow() { mouse.visible = true; }
+void mouseShow() {
+  if (!mouse.visible) notePictureChange();
+  mouse.visible = true;
+}
 
-void mouseHide() { mouse.visible = false; }
+void mouseHide() {
+  if (mouse.visible) notePictureChange();
+  mouse.visible = false;
+}
 
 void mouseRead(int16_t& buttons, int16_t& x, int16_t& y) {
   idleBriefly();
@@ -97,6 +106,9 @@ void drawMousePointer(uint32_t* rgb, int width, int height) {
   }
 }
 
-void resetMouse() { mouse = MouseDriver{}; }
+void resetMouse() {
+  notePictureChange();
+  mouse = MouseDriver{};
+}
 
 }  // namespace pc

@@ -10,6 +10,7 @@
 #include "pc/video_memory.h"
 
 #include "pc/adapter_state.h"
+#include "pc/render.h"
 #include "pc/text_grid.h"
 
 namespace pc {
@@ -35,6 +36,7 @@ void forgetTextCellOfCgaByte(uint16_t offset) {
 }  // namespace
 
 void storeVideoByte(uint16_t segment, uint16_t offset, uint8_t value) {
+  notePictureChange();
   AdapterState& a = adapterState();
   if (segment == kSegmentEga) {
     const uint8_t planesOn = mapMask(a);

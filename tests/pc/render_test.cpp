@@ -4,7 +4,10 @@
 
 #include <vector>
 
+#include "pc/bios_video.h"
 #include "pc/mouse_driver.h"
+#include "pc/ports.h"
+#include "pc/video_memory.h"
 #include "pc/render.h"
 #include "video_test_support.h"
 
@@ -179,6 +182,38 @@ TEST_F(RenderTest, FrameSizeFollowsTheMode) {
     pc::biosSetVideoMode(c.mode);
     EXPECT_EQ(pc::currentFrameSize().width, c.width);
     EXPECT_EQ(pc::currentFrameSize().height, c.height);
+  }
+}
+
+TEST_F(RenderTest, PictureChangeCountMovesWithEverythingThePictureShowsAndNothingElse) {
+  struct Step {
+    const char* what;
+    void (*run)();
+    bool changes;
+  };
+  const Step steps[] = {
+      {"a store to the planes", [] { pc::storeVideoByte(0xA000, 100, 0xFF); }, true},
+      {"a store to B800h", [] { pc::storeVideoByte(0xB800, 100, 0x41); }, true},
+      {"a register write", [] { pc::outPortWord(0x3D4, 0x100C); }, true},
+      {"a mode set", [] { pc::biosSetVideoMode(0x10); }, true},
+      {"the cursor", [] { pc::biosSetCursor(3, 4); }, true},
+      {"teletype output", [] { pc::biosTeletype('A', 15); }, true},
+      {"the pointer shown", [] { pc::mouseShow(); }, true},
+      {"the pointer shown again", [] { pc::mouseShow(); }, false},
+      {"the pointer moved", [] { pc::mouseSetState(10, 20, 0); }, true},
+      {"a button pressed where it is", [] { pc::mouseSetState(10, 20, 1); }, false},
+      {"a load from video memory", [] { (void)pc::loadVideoByte(0xA000, 100); }, false},
+      {"a read of the cursor",
+       [] {
+         uint8_t row = 0, column = 0;
+         pc::biosReadCursor(row, column);
+       },
+       false},
+  };
+  for (const Step& step : steps) {
+    const uint64_t before = pc::pictureChangeCount();
+    step.run();
+    EXPECT_EQ(pc::pictureChangeCount() != before, step.changes) << step.what;
   }
 }
 

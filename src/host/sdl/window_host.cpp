@@ -148,6 +148,10 @@ class WindowHost final : public pc::Host {
   pc::FrameSize shownSize_{0, 0};
   pc::FrameSize previousSize_{0, 0};
   bool redraw_ = true;  // the whole window must be drawn again
+  // What the last rendered picture was made from: while both stay as they are, the picture does
+  // too, and an idle screen costs neither rendering nor comparing.
+  uint64_t renderedChanges_ = ~uint64_t{0};
+  bool renderedBlinkOn_ = false;
 
   SDL_AudioDeviceID audioDevice_ = 0;
   std::unique_ptr<sdl::SpeakerAudio> audio_;
@@ -288,6 +292,12 @@ void WindowHost::showPendingFrame() {
 
   // The text cursor blinks at a sixteenth of the frame rate, as on the EGA and VGA.
   const bool blinkOn = ((frameNumber >> 3) & 1) == 0;
+  const uint64_t changes = pc::pictureChangeCount();
+  const bool blinkShows = pc::adapterMode() == pc::VideoMode::Text80x25;
+  if (!redraw_ && changes == renderedChanges_ && (!blinkShows || blinkOn == renderedBlinkOn_))
+    return;
+  renderedChanges_ = changes;
+  renderedBlinkOn_ = blinkOn;
   const pc::FrameSize size = pc::renderFrame(next_.data(), blinkOn);
   const size_t pixels = static_cast<size_t>(size.width) * static_cast<size_t>(size.height);
   const bool same = size.width == shownSize_.width && size.height == shownSize_.height &&

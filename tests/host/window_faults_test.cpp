@@ -1,8 +1,9 @@
-// The window host where the desktop falls short: no display, no sound device, and the window
-// closed (or the program sent SIGTERM, which SDL turns into the same quit event) while the game
-// is busy in a screen slide, a fall of balls or the computer's turn. Each ends cleanly: one line
-// and status 1 without a display, the game unchanged in silence without sound, status 0 at once
-// when closed. Without Xvfb or the X libraries the window tests skip.
+// The window host where the desktop falls short: no display, no sound device, no OpenGL, and
+// the window closed (or the program sent SIGTERM, which SDL turns into the same quit event) while
+// the game is busy in a screen slide, a fall of balls or the computer's turn. Each ends cleanly:
+// one line and status 1 without a display, the game unchanged in silence without sound, a window
+// drawn on the CPU without OpenGL, status 0 at once when closed. Without Xvfb or the X libraries
+// the window tests skip.
 #include <X11/keysym.h>
 #include <signal.h>
 
@@ -203,6 +204,21 @@ TEST(WindowFaults, OneWindowIsShownAndItIsTheOneThatStays) {
   size_t shown = 0;
   for (size_t at = 0; (at = events.find("MapNotify", at)) != std::string::npos; ++at) ++shown;
   EXPECT_EQ(shown, 1u) << events;
+}
+
+// Without an OpenGL library the window is made without OpenGL and the game draws on the CPU.
+TEST(WindowFaults, NoOpenGlLibraryStillGivesAWindow) {
+  REQUIRE_VIRTUAL_DISPLAY();
+  Window w;
+  w.start({"--mute"}, {"SDL_OPENGL_LIBRARY=/nonexistent/libGL.so.1"});
+  if (HasFatalFailure()) return;
+  w.keys({{XK_e}, {XK_space}, {XK_F12}});
+  const auto end = std::chrono::steady_clock::now() + 5s;
+  while (w.game->out().empty() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_NE(w.game->out().find("saved a screenshot"), std::string::npos) << w.game->err();
+  w.desktop->closeWindow(w.place.id);
+  EXPECT_EQ(w.game->wait(5s), 0) << w.game->err();
 }
 
 // Closing the window, or SIGTERM, while the game is busy: the program ends at once, status 0.

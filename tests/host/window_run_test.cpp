@@ -320,11 +320,12 @@ TEST(WindowRun, TheSpeakerSoundsOnTheSoundDevice) {
     if (samples[i] < -2000) high = false;
   }
   ASSERT_GE(rising.size(), 4u) << "no tone; loudest " << *std::max_element(samples.begin(), samples.end()) << " of " << samples.size() << " " << run.game->err();
-  // The blip lasts two frames of the VGA's 70 Hz: 28.6 ms. A real-time host on a loaded machine
-  // (the sanitizer build, the whole suite side by side) may wake a frame late, so one more frame
-  // is allowed; an unpaced run would make it a click of no length at all.
+  // The blip lasts two retrace waits of the VGA's 70 Hz: from wherever in its frame the first tone
+  // begins to the second frame start after it, so 14.3 to 28.6 ms; a real-time host on a loaded
+  // machine (the sanitizer build, the whole suite side by side) may add a frame. An unpaced run
+  // would make it a click of no length at all.
   const double sounding = static_cast<double>(last - first) / 48.0;
-  EXPECT_GE(sounding, 1000.0 / 35 - 3.0);
+  EXPECT_GE(sounding, 1000.0 / 70 - 3.0);
   EXPECT_LE(sounding, 1000.0 / 35 + 1000.0 / 70 + 3.0);
   // Periods: 179 Hz is 268 samples, 896 Hz is 53.6.
   std::vector<double> periods;

@@ -93,7 +93,7 @@ struct Parser {
         ++pos;
         Json field;
         if (!value(field, depth + 1)) return false;
-        v.fields.emplace_back(std::move(name), std::move(field));
+        v.fields.push_back(JsonField{std::move(name), std::move(field)});
         skipBlanks();
         if (pos < text.size() && text[pos] == ',') { ++pos; continue; }
         if (pos < text.size() && text[pos] == '}') return ++pos, true;
@@ -144,8 +144,8 @@ struct Parser {
 }  // namespace
 
 const Json* Json::find(std::string_view name) const {
-  for (const auto& [key, value] : fields)
-    if (key == name) return &value;
+  for (const JsonField& f : fields)
+    if (f.name == name) return &f.value;
   return nullptr;
 }
 

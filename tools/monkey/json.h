@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace monkey {
+
+struct JsonField;
 
 struct Json {
   enum class Type { Null, Bool, Number, String, Array, Object };
@@ -14,10 +15,15 @@ struct Json {
   int64_t number = 0;  // also a Bool's 0 or 1
   std::string text;
   std::vector<Json> items;
-  std::vector<std::pair<std::string, Json>> fields;
+  std::vector<JsonField> fields;
 
   // The field of an object, or nullptr.
   const Json* find(std::string_view name) const;
+};
+
+struct JsonField {
+  std::string name;
+  Json value;
 };
 
 // Parses the whole text; numbers must be integers. False with a reason on bad input.

@@ -185,6 +185,12 @@ void checkScreen(const Json& state, const std::string& pngPath,
       if (isScoreCell(col, row)) drawCell(col, row, getCell(col, row));
   static uint32_t cellsShown[pc::kMaxFrameWidth * pc::kMaxFrameHeight];
   pc::renderFrame(cellsShown);
+  // A ball rolling along the channel row to a hopper leaves each cell it passes drawn empty,
+  // whatever the Board holds there (edit mode may have put something into the channel).
+  for (int16_t col = 1; col <= geometry.boardCols; ++col)
+    if (!isScoreCell(col, geometry.lastRow)) drawCell(col, geometry.lastRow, EMPTY);
+  static uint32_t rolledOver[pc::kMaxFrameWidth * pc::kMaxFrameHeight];
+  pc::renderFrame(rolledOver);
   if (size.width != width || size.height != height) {
     problems.push_back("the screenshot is " + std::to_string(width) + " x " +
                        std::to_string(height) + ", the mode's picture " +
@@ -221,7 +227,8 @@ void checkScreen(const Json& state, const std::string& pngPath,
         }
         return true;
       };
-      const bool same = shows(expected) || (isScoreCell(col, row) && shows(cellsShown));
+      const bool same = shows(expected) || (isScoreCell(col, row) && shows(cellsShown)) ||
+                        (row == geometry.lastRow && shows(rolledOver));
       if (!same && reported++ < 4)
         problems.push_back("cell (" + std::to_string(col) + ", " + std::to_string(row) +
                            ") on the screen is not what the Board (code " +

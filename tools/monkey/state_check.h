@@ -23,9 +23,11 @@ struct PointerSpot {
 
 // For a state taken at rest on the play screen (the play loop polling for input): every cell of
 // the board on the screenshot, the score digits included, shows what a fresh redraw of the
-// state's Board and scores shows (or, at a score digit, the glyph of the Board cell under it:
-// the game redraws such a cell when the edit cursor leaves it), apart from the cells under the
-// panel texts at both edges and under the pointer. Appends one line per differing cell (at most a few), and writes the picture expected
+// state's Board and scores shows, apart from the cells under the panel texts at both edges and
+// under the pointer. Two pictures of the channel row are right as well: at a score digit, the
+// glyph of the Board cell under it (the game redraws such a cell when the edit cursor leaves
+// it); elsewhere, an empty cell (a ball rolling to a hopper leaves the cells it passes empty on
+// the screen, whatever edit mode has put into the channel). Appends one line per differing cell (at most a few), and writes the picture expected
 // beside the screenshot (its name with ".expected.png" added) when any differs.
 void checkScreen(const Json& state, const std::string& pngPath,
                  const std::vector<PointerSpot>& pointers, std::vector<std::string>& problems);

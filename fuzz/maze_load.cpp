@@ -30,7 +30,13 @@
 namespace {
 
 constexpr char kMazeName[] = "fuzz";
+std::string mazeFolder;
 std::string mazeFile;
+
+void removeMazeFolder() {
+  unlink(mazeFile.c_str());
+  rmdir(mazeFolder.c_str());
+}
 
 // The bytes past the part of the file the game reads.
 struct Controls {
@@ -85,8 +91,10 @@ void startGame(const Controls& c) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char folder[] = "/tmp/dodevoz-fuzz-maze-XXXXXX";
   if (mkdtemp(folder) == nullptr) std::abort();
-  pc::setMazeFolders({folder});
-  mazeFile = std::string(folder) + "/" + kMazeName;
+  mazeFolder = folder;
+  mazeFile = mazeFolder + "/" + kMazeName;
+  pc::setMazeFolders({mazeFolder});
+  std::atexit(removeMazeFolder);
   return 0;
 }
 

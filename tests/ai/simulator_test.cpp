@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,9 +15,12 @@ struct SimRun {
   std::vector<std::string> lines;
 };
 
-SimRun runSimulator(const std::string& arguments) {
+// Runs the simulator with `arguments`; its standard error goes with its output unless `withErrors`
+// is false, when it is dropped.
+SimRun runSimulator(const std::string& arguments, bool withErrors = true) {
   SimRun run;
-  const std::string command = std::string(DODEVOZ_SIM_BINARY) + " " + arguments + " 2>&1";
+  const std::string command =
+      std::string(DODEVOZ_SIM_BINARY) + " " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
   std::string text;
@@ -95,6 +99,45 @@ TEST(Simulator, AThousandGamesAllEndByTheRules) {
   ASSERT_EQ(run.lines.size(), 1u) << run.lines[0];  // nothing on standard error
   EXPECT_EQ(run.lines[0].rfind("games 1000 left ", 0), 0u) << run.lines[0];
 }
+
+// The golden transcripts: runs of the simulator recorded once (by data/make_simulator_golden.sh),
+// each a line "run OPTIONS" and then its output, the summary line without its timing.
+struct GoldenRun {
+  std::string options;
+  std::vector<std::string> lines;
+};
+
+std::vector<GoldenRun> readGoldenRuns() {
+  std::vector<GoldenRun> runs;
+  std::ifstream in(DODEVOZ_SOURCE_DIR "/tests/ai/data/simulator_golden.txt");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("run ", 0) == 0) {
+      runs.push_back(GoldenRun{line.substr(4), {}});
+    } else if (!runs.empty()) {
+      runs.back().lines.push_back(line);
+    }
+  }
+  return runs;
+}
+
+// Every run played again gives the same output, line for line, with one worker or with eight.
+void expectGoldenTranscripts(const char* jobs) {
+  const std::vector<GoldenRun> runs = readGoldenRuns();
+  ASSERT_GE(runs.size(), 30u) << "golden transcripts missing";
+  for (const GoldenRun& golden : runs) {
+    SCOPED_TRACE(golden.options);
+    const SimRun run = runSimulator(golden.options + " --jobs " + jobs, false);
+    ASSERT_EQ(run.status, 0);
+    ASSERT_FALSE(run.lines.empty());
+    ASSERT_EQ(run.lines.size(), golden.lines.size());
+    for (size_t i = 0; i + 1 < run.lines.size(); ++i) ASSERT_EQ(run.lines[i], golden.lines[i]) << i;
+    EXPECT_EQ(summaryCounts(run.lines.back()), golden.lines.back());
+  }
+}
+
+TEST(Simulator, PlaysTheGoldenTranscriptsWithOneJob) { expectGoldenTranscripts("1"); }
+
+TEST(Simulator, PlaysTheGoldenTranscriptsWithEightJobs) { expectGoldenTranscripts("8"); }
 
 TEST(Simulator, RefusesBadOptions) {
   for (const char* arguments : {"--games", "--iq-left 3", "--alphabet 4", "--layout 16", "--frobnicate"}) {

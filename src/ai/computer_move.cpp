@@ -95,8 +95,9 @@ void chooseByLookahead() {
   gameState.showMoves = 0;
   for (int16_t letter = LETTER_A; letter <= LETTER_Z; ++letter) {
     seedRng(1);
-    if (removeLetter(letter) == 0) continue;  // nothing changed
-    dropBalls();
+    // The trial starts from the snapshot's Board, whose letters and balls the snapshot has found.
+    if (removeLetterAt(letter, snapshot.letters) == 0) continue;  // nothing changed
+    dropListedBalls();
     const int16_t value = evaluation();
 
     panelRight("Hmm..", kPanelTop);
@@ -122,10 +123,13 @@ void chooseByLookahead() {
 
 namespace {
 
+// The BallList lists the balls of the Board as it stands: built for the letter weights, or put
+// back with the snapshot after the lookahead's last trial.
 void playChosenLetter() {
   seedRng(1);  // the same seed as the trial, so the move repeats it
   gameState.showMoves = 1;
-  cellsTaken = removeLetter(chosenLetter);
+  cellsTaken = gameState.iqLevel == 2 ? removeLetterAt(chosenLetter, snapshot.letters)
+                                      : removeLetter(chosenLetter);
 
   setTextColour(kMovingColour);
   panelRightClear("I take", kPanelTop);
@@ -135,7 +139,7 @@ void playChosenLetter() {
       gameState.iqLevel == 2 ? static_cast<int16_t>(bestValue - kLeadOffset) : bestValue;
   putStringNumber("=", shown);
 
-  dropBalls();
+  dropListedBalls();
 }
 
 }  // namespace

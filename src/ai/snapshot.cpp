@@ -3,6 +3,8 @@
 // the channel row reaches the floor row and below), and every trial must leave no trace.
 #include "ai/snapshot.h"
 
+#include <cstring>
+
 Snapshot snapshot;
 
 void takeSnapshot() {
@@ -10,7 +12,11 @@ void takeSnapshot() {
   snapshot.doubleMode = gameState.doubleMode;
   snapshot.scoreLeft = gameState.scoreLeft;
   snapshot.scoreRight = gameState.scoreRight;
-  for (int16_t i = 0; i < kBoardCells; ++i) snapshot.cells[i] = board[i];
+  std::memcpy(snapshot.cells, board, sizeof board);
+  buildBallList();
+  snapshot.ballCount = ballCount;
+  std::memcpy(snapshot.balls.balls, ballList.balls, sizeof(BallPosition) * static_cast<size_t>(ballCount));
+  findLetterCells(snapshot.letters);
 }
 
 void restoreSnapshot() {
@@ -18,5 +24,7 @@ void restoreSnapshot() {
   gameState.doubleMode = snapshot.doubleMode;
   gameState.scoreLeft = snapshot.scoreLeft;
   gameState.scoreRight = snapshot.scoreRight;
-  for (int16_t i = 0; i < kBoardCells; ++i) board[i] = snapshot.cells[i];
+  std::memcpy(board, snapshot.cells, sizeof board);
+  ballCount = snapshot.ballCount;
+  std::memcpy(ballList.balls, snapshot.balls.balls, sizeof(BallPosition) * static_cast<size_t>(ballCount));
 }

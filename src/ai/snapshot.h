@@ -1,9 +1,12 @@
 // The computer's copy of the game during its lookahead: the Board and the four GameState fields
-// that a move changes (the scores and the two modes).
+// that a move changes (the scores and the two modes), with the BallList of that Board and where
+// its letters stand, which every trial starts from.
 #pragma once
 #include <cstdint>
 
+#include "rules/ball_list.h"
 #include "rules/board.h"
+#include "rules/moves.h"
 
 struct Snapshot {
   int16_t negateMode;
@@ -11,8 +14,13 @@ struct Snapshot {
   int16_t scoreLeft;
   int16_t scoreRight;
   CellCode cells[kBoardCells];
+  int16_t ballCount;
+  BallList balls;
+  LetterCells letters;
 };
 extern Snapshot snapshot;
 
+// Copies the game into the snapshot, builds the BallList and finds the letters.
 void takeSnapshot();
+// Puts the game and the BallList back as takeSnapshot found them.
 void restoreSnapshot();

@@ -7,15 +7,24 @@ BallList ballList;
 int16_t ballCount = 0;
 
 void buildBallList() {
-  ballCount = 0;
-  for (int16_t row = geometry.lastRow; row >= geometry.firstRow; --row) {
-    for (int16_t col = geometry.lastCol; col >= geometry.firstCol; --col) {
-      if (getCell(col, row) != BALL) continue;
-      if (ballCount == kMaxBalls) return;
-      ballList.balls[ballCount] = BallPosition{col, row};
-      ++ballCount;
+  const int16_t stride = geometry.rowStride;
+  const int16_t firstCol = geometry.firstCol;
+  const int16_t lastCol = geometry.lastCol;
+  const int16_t firstRow = geometry.firstRow;
+  int16_t count = 0;
+  for (int16_t row = geometry.lastRow; row >= firstRow; --row) {
+    const CellCode* cells = board + row * stride;
+    for (int16_t col = lastCol; col >= firstCol; --col) {
+      if (cells[col] != BALL) continue;
+      if (count == kMaxBalls) {
+        ballCount = count;
+        return;
+      }
+      ballList.balls[count] = BallPosition{col, row};
+      ++count;
     }
   }
+  ballCount = count;
 }
 
 void resetBallList() {

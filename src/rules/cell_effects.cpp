@@ -26,10 +26,8 @@ int16_t ballValue() {
   return gameState.negateMode == 1 ? static_cast<int16_t>(-value) : value;
 }
 
-int16_t enterCell(int16_t col, int16_t row) {
+int16_t enterObjectCell(int16_t col, int16_t row) {
   const int index = row * geometry.rowStride + col;
-  // A ball that has left the play area through a gap can only fall further down the Board; past
-  // its last element nothing lets it in.
   if (!isBoardIndex(index)) return 0;
 
   switch (board[index]) {
@@ -108,9 +106,10 @@ void regenerate(int16_t col, int16_t row) {
   }
   board[cellIndex(col, row)] = EMPTY;
 
+  int16_t emptyCells = countPlaceableCells();
   for (int16_t i = 0; i < kRegeneratedLetters; ++i) {
     const auto letter = static_cast<CellCode>(drawRandom() % gameState.alphabetSize + 1);
-    if (placeAtRandom(letter) == 0) break;
+    if (placeAtRandom(letter, emptyCells) == 0) break;
   }
 
   // ballCount is the size of the list this pass began with, balls already scored included.

@@ -89,10 +89,11 @@ FallEnd fall(int16_t col, int16_t row) {
   }
 }
 
-// One pass over a fresh BallList. Returns true when the pass has to start again.
-bool dropPass() {
+// One pass over the BallList, built afresh unless `listed`. Returns true when the pass has to
+// start again.
+bool dropPass(bool listed) {
   gameState.boardChanged = 0;
-  buildBallList();
+  if (!listed) buildBallList();
   for (int16_t i = 0; i < ballCount; ++i) {
     const BallPosition ball = ballList.balls[i];
     board[cellIndex(ball.col, ball.row)] = EMPTY;  // lifted; it stays on the screen
@@ -104,6 +105,11 @@ bool dropPass() {
 }  // namespace
 
 void dropBalls() {
-  while (dropPass()) {
+  while (dropPass(false)) {
   }
+}
+
+void dropListedBalls() {
+  if (!dropPass(true)) return;
+  dropBalls();
 }

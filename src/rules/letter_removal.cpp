@@ -7,46 +7,81 @@ namespace {
 
 constexpr int16_t kFlashFrames = 10;
 
-void drawLetterCells(CellCode letter, int16_t glyph) {
-  for (int16_t row = geometry.firstRow; row <= geometry.lastRow - 1; ++row) {
-    for (int16_t col = geometry.firstCol; col <= geometry.lastCol - 1; ++col) {
-      if (getCell(col, row) == letter) drawCell(col, row, glyph);
-    }
+// The cells removeLetter visits, in its order: rows firstRow .. lastRow-1 top to bottom, each
+// from column firstCol to lastCol-1.
+template <typename Visit>
+void forEachPlayCell(Visit visit) {
+  const int16_t stride = geometry.rowStride;
+  const int16_t firstCol = geometry.firstCol;
+  const int16_t endCol = geometry.lastCol;
+  const int16_t endRow = geometry.lastRow;
+  for (int16_t row = geometry.firstRow; row < endRow; ++row) {
+    const int rowStart = row * stride;
+    for (int16_t col = firstCol; col < endCol; ++col) visit(rowStart + col, col, row);
   }
+}
+
+// The flash frames and the clearing of the cells at `indexes` (those of `letter`, in the order
+// forEachPlayCell finds them). Returns how many cells it cleared.
+int16_t removeCells(CellCode letter, const int16_t* indexes, int16_t count) {
+  const int16_t stride = geometry.rowStride;
+  const auto colOf = [stride](int16_t index) { return static_cast<int16_t>(index % stride); };
+  const auto rowOf = [stride](int16_t index) { return static_cast<int16_t>(index / stride); };
+
+  if (gameState.showMoves == 1) {
+    int16_t shown = STAR;
+    for (int16_t frame = 0; frame < kFlashFrames; ++frame) {
+      for (int16_t i = 0; i < count; ++i) drawCell(colOf(indexes[i]), rowOf(indexes[i]), shown);
+      waitRetrace();
+      waitRetrace();
+      shown = static_cast<int16_t>(letter + STAR - shown);
+    }
+    for (int16_t i = 0; i < count; ++i) setCell(colOf(indexes[i]), rowOf(indexes[i]), EMPTY);
+  } else {
+    for (int16_t i = 0; i < count; ++i) board[indexes[i]] = EMPTY;
+  }
+  return count;
 }
 
 }  // namespace
 
 int16_t countRemovable(CellCode letter) {
   int16_t count = 0;
-  for (int16_t row = geometry.firstRow; row <= geometry.lastRow - 1; ++row) {
-    for (int16_t col = geometry.firstCol; col <= geometry.lastCol - 1; ++col) {
-      if (getCell(col, row) == letter) ++count;
-    }
-  }
+  forEachPlayCell([&](int index, int16_t, int16_t) {
+    if (board[index] == letter) ++count;
+  });
   return count;
 }
 
+void findLetterCells(LetterCells& where) {
+  int16_t counts[LETTER_Z + 1] = {};
+  forEachPlayCell([&](int index, int16_t, int16_t) {
+    const CellCode code = board[index];
+    if (code >= LETTER_A && code <= LETTER_Z) ++counts[code];
+  });
+  int16_t start = 0;
+  for (CellCode letter = 0; letter <= LETTER_Z; ++letter) {
+    where.first[letter] = start;
+    where.count[letter] = 0;
+    start = static_cast<int16_t>(start + counts[letter]);
+  }
+  forEachPlayCell([&](int index, int16_t, int16_t) {
+    const CellCode code = board[index];
+    if (code < LETTER_A || code > LETTER_Z) return;
+    where.cells[where.first[code] + where.count[code]] = static_cast<int16_t>(index);
+    ++where.count[code];
+  });
+}
+
 int16_t removeLetter(CellCode letter) {
-  int16_t removed = 0;
+  int16_t indexes[kBoardCells];
+  int16_t count = 0;
+  forEachPlayCell([&](int index, int16_t, int16_t) {
+    if (board[index] == letter) indexes[count++] = static_cast<int16_t>(index);
+  });
+  return removeCells(letter, indexes, count);
+}
 
-  if (gameState.showMoves == 1) {
-    int16_t shown = STAR;
-    for (int16_t frame = 0; frame < kFlashFrames; ++frame) {
-      drawLetterCells(letter, shown);
-      waitRetrace();
-      waitRetrace();
-      shown = static_cast<int16_t>(letter + STAR - shown);
-    }
-  }
-
-  for (int16_t row = geometry.firstRow; row <= geometry.lastRow - 1; ++row) {
-    for (int16_t col = geometry.firstCol; col <= geometry.lastCol - 1; ++col) {
-      if (getCell(col, row) == letter) {
-        ++removed;
-        setCell(col, row, EMPTY);
-      }
-    }
-  }
-  return removed;
+int16_t removeLetterAt(CellCode letter, const LetterCells& where) {
+  return removeCells(letter, where.cells + where.first[letter], where.count[letter]);
 }

@@ -156,17 +156,59 @@ void generateMazeFromSeed(uint16_t seed) {
   }
 }
 
-int16_t placeAtRandom(CellCode code) {
+namespace {
+
+// The cells placeAtRandom picks from: columns firstCol .. lastCol-1, rows firstRow+2 .. lastRow-2.
+struct PlacementArea {
+  int16_t firstCol, cols, firstRow, rows;
+};
+
+PlacementArea placementArea() {
+  return PlacementArea{geometry.firstCol, static_cast<int16_t>(geometry.lastCol - geometry.firstCol),
+                       static_cast<int16_t>(geometry.firstRow + 2),
+                       static_cast<int16_t>(geometry.lastRow - geometry.firstRow - 3)};
+}
+
+constexpr int16_t kPlacementTries = 101;
+
+// Up to 101 random cells of the area, two draws each; after the 101st, one more pair of draws and
+// 0. 1 when `code` went into an EMPTY one.
+int16_t tryRandomCells(CellCode code, const PlacementArea& area) {
   int16_t tries = 0;
   for (;;) {
-    const auto col = static_cast<int16_t>(drawRandom() % (geometry.lastCol - geometry.firstCol) +
-                                          geometry.firstCol);
-    const auto row = static_cast<int16_t>(drawRandom() % (geometry.lastRow - geometry.firstRow - 3) +
-                                          geometry.firstRow + 2);
-    if (tries > 100) return 0;
+    const auto col = static_cast<int16_t>(drawRandom() % area.cols + area.firstCol);
+    const auto row = static_cast<int16_t>(drawRandom() % area.rows + area.firstRow);
+    if (tries >= kPlacementTries) return 0;
     ++tries;
     if (getCell(col, row) != EMPTY) continue;
     setCell(col, row, code);
     return 1;
   }
+}
+
+}  // namespace
+
+int16_t placeAtRandom(CellCode code) { return tryRandomCells(code, placementArea()); }
+
+int16_t countPlaceableCells() {
+  const PlacementArea area = placementArea();
+  int16_t count = 0;
+  for (int16_t row = area.firstRow; row < area.firstRow + area.rows; ++row) {
+    const CellCode* cells = board + row * geometry.rowStride;
+    for (int16_t col = area.firstCol; col < area.firstCol + area.cols; ++col) {
+      if (cells[col] == EMPTY) ++count;
+    }
+  }
+  return count;
+}
+
+int16_t placeAtRandom(CellCode code, int16_t& emptyCells) {
+  if (emptyCells == 0) {
+    // Every try would find its cell full: the same draws, without looking.
+    skipDraws(2 * (kPlacementTries + 1));
+    return 0;
+  }
+  const int16_t placed = tryRandomCells(code, placementArea());
+  emptyCells = static_cast<int16_t>(emptyCells - placed);
+  return placed;
 }

@@ -22,3 +22,8 @@ void generateMazeFromSeed(uint16_t seed);
 // Puts `code` into a random EMPTY cell of rows firstRow+2 .. lastRow-2 through setCell. 1 if
 // placed, 0 after 101 cells examined without finding an empty one.
 int16_t placeAtRandom(CellCode code);
+// How many EMPTY cells placeAtRandom can pick from now.
+int16_t countPlaceableCells();
+// placeAtRandom, told how many EMPTY cells it can pick from (countPlaceableCells, then kept by
+// this call). With none it makes the draws of 101 failed tries at once and returns 0.
+int16_t placeAtRandom(CellCode code, int16_t& emptyCells);

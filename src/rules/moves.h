@@ -15,11 +15,41 @@ int16_t removeLetter(CellCode letter);
 // How many cells removeLetter(letter) would clear now.
 int16_t countRemovable(CellCode letter);
 
+// Where each letter stands in the cells removeLetter looks at, in the order it visits them: the
+// Board indexes of letter L are cells[first[L]] .. cells[first[L] + count[L] - 1].
+struct LetterCells {
+  int16_t first[LETTER_Z + 1];
+  int16_t count[LETTER_Z + 1];
+  int16_t cells[kBoardCells];
+};
+// Finds every letter of the Board as it stands, in one pass.
+void findLetterCells(LetterCells& where);
+// removeLetter(letter) for a Board whose letters stand where `where` found them: the same flashes,
+// the same cells cleared in the same order, without looking for them.
+int16_t removeLetterAt(CellCode letter, const LetterCells& where);
+
 // Lets every ball fall, pass after pass, until no explosion or regeneration restarts it.
 void dropBalls();
+// dropBalls when the BallList already lists the balls of the Board as it stands (removing a
+// letter leaves the balls where they are): the first pass takes the list as it is.
+void dropListedBalls();
 
 // A ball tries to enter (col, row): 1 if it may, 0 if blocked. Carries out what the cell holds.
-int16_t enterCell(int16_t col, int16_t row);
+// An empty cell lets it in and a cell of the maze that holds no object stops it, with nothing
+// more to do; the objects are left to enterObjectCell.
+int16_t enterObjectCell(int16_t col, int16_t row);
+inline int16_t enterCell(int16_t col, int16_t row) {
+  const int index = row * geometry.rowStride + col;
+  // A ball that has left the play area through a gap can only fall further down the Board; past
+  // its last element nothing lets it in.
+  if (!isBoardIndex(index)) return 0;
+  const CellCode code = board[index];
+  if (code == EMPTY) return 1;
+  constexpr uint64_t kObjects = 1ull << NEGATOR | 1ull << BONUS | 1ull << DOUBLER |
+                                1ull << GELIGNITE | 1ull << REGENERATOR;
+  if (code < 0 || code >= 64 || ((kObjects >> code) & 1u) == 0) return 0;
+  return enterObjectCell(col, row);
+}
 // The explosion of the flask at (col, row), which has just been emptied. Sets off flasks nearby.
 void explode(int16_t col, int16_t row);
 // The REGENERATOR at (col, row): new letters in empty cells, and perhaps a new row of balls.

@@ -42,6 +42,33 @@ TEST_F(FallEngine, RemoveLetterClearsItsCellsInsideTheScannedArea) {
   EXPECT_EQ(boardCopy(), before);
 }
 
+// The letters found once are the cells removeLetter finds itself, in the same order, and removing
+// from them clears the same cells.
+TEST_F(FallEngine, LettersFoundOnceAreRemovedLikeLettersLookedFor) {
+  for (int big = 0; big <= 1; ++big) {
+    if (big) useBigLayout(); else useSmallLayout();
+    gameState.bigGlyphs = static_cast<int16_t>(big);
+    generateMazeFromSeed(static_cast<uint16_t>(4321 + big));
+    put(geometry.firstCol, 10, 3);            // the left wall column is looked at
+    put(geometry.lastCol, 10, 3);             // the right one is not
+    put(geometry.firstCol + 2, geometry.lastRow, 3);  // nor the channel row
+    const BoardCopy start = boardCopy();
+    LetterCells where{};
+    findLetterCells(where);
+    for (CellCode letter = LETTER_A; letter <= LETTER_Z; ++letter) {
+      for (int i = 0; i < kBoardCells; ++i) board[i] = start[static_cast<size_t>(i)];
+      const int16_t looked = removeLetter(letter);
+      const BoardCopy lookedBoard = boardCopy();
+      for (int i = 0; i < kBoardCells; ++i) board[i] = start[static_cast<size_t>(i)];
+      EXPECT_EQ(removeLetterAt(letter, where), looked) << letter;
+      EXPECT_EQ(boardCopy(), lookedBoard) << letter;
+      for (int16_t i = 1; i < where.count[letter]; ++i) {
+        EXPECT_LT(where.cells[where.first[letter] + i - 1], where.cells[where.first[letter] + i]);
+      }
+    }
+  }
+}
+
 TEST_F(FallEngine, BallListIsBottomRowFirstRightToLeft) {
   paint(6, 1, {"*  *", "", " *  *"});
   put(20, 24, BALL);

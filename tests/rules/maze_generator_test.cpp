@@ -395,6 +395,48 @@ TEST_F(PlaceAtRandom, TakesTheFirstEmptyCandidate) {
   EXPECT_EQ(rngSeed(), advanced(9, 2 * firstHit));
 }
 
+// Told how many cells are empty, it places exactly as it does without being told; with none it
+// makes the same draws without looking.
+TEST_F(PlaceAtRandom, KnowingTheEmptyCellsChangesNothing) {
+  struct Case {
+    int big;
+    int openCells;  // candidates left EMPTY, spread over the area
+  };
+  for (const Case c : {Case{0, 0}, Case{1, 0}, Case{0, 1}, Case{1, 3}, Case{0, 40}, Case{0, 400}, Case{1, 200}}) {
+    if (c.big) useBigLayout(); else useSmallLayout();
+    emptyArena();
+    fillCandidates();
+    // Candidate i (of those inside the side walls) is opened when 37 i mod their number falls
+    // below openCells: a spread that opens exactly openCells of them.
+    const int cols = geometry.lastCol - geometry.firstCol - 1;
+    const int rows = geometry.lastRow - geometry.firstRow - 3;
+    for (int i = 0; i < cols * rows; ++i) {
+      if ((i * 37) % (cols * rows) < c.openCells) {
+        put(geometry.firstCol + 1 + i % cols, geometry.firstRow + 2 + i / cols, EMPTY);
+      }
+    }
+    SCOPED_TRACE(testing::Message() << "big " << c.big << " open " << c.openCells);
+    const BoardCopy start = boardCopy();
+    ASSERT_EQ(countPlaceableCells(), c.openCells);
+
+    seedRng(77);
+    std::vector<int16_t> blind;
+    for (int i = 0; i < 150; ++i) blind.push_back(placeAtRandom(static_cast<CellCode>(i % 26 + 1)));
+    const BoardCopy blindBoard = boardCopy();
+    const uint32_t blindSeed = rngSeed();
+
+    for (int i = 0; i < kBoardCells; ++i) board[i] = start[static_cast<size_t>(i)];
+    seedRng(77);
+    int16_t empty = countPlaceableCells();
+    std::vector<int16_t> told;
+    for (int i = 0; i < 150; ++i) told.push_back(placeAtRandom(static_cast<CellCode>(i % 26 + 1), empty));
+    EXPECT_EQ(told, blind);
+    EXPECT_EQ(boardCopy(), blindBoard);
+    EXPECT_EQ(rngSeed(), blindSeed);
+    EXPECT_EQ(empty, countPlaceableCells());
+  }
+}
+
 TEST_F(PlaceAtRandom, CandidatesStayInTheirRows) {
   for (int big = 0; big <= 1; ++big) {
     if (big) useBigLayout(); else useSmallLayout();

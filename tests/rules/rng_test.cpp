@@ -32,6 +32,20 @@ TEST(Rng, SeedingClearsTheUpperHalfAndDrawsStayBelow32768) {
   }
 }
 
+// Skipping n draws leaves the seed where n draws would, whatever n and the seed's upper half.
+TEST(Rng, SkippingDrawsLandsWhereDrawingThemDoes) {
+  for (const uint32_t start : {1u, 0xBEEFu, 0xFFFFFFFFu, 0x80000001u}) {
+    for (const uint32_t n : {0u, 1u, 2u, 3u, 204u, 1000u, 65537u}) {
+      rngState = start;
+      for (uint32_t i = 0; i < n; ++i) drawRandom();
+      const uint32_t drawn = rngSeed();
+      rngState = start;
+      skipDraws(n);
+      EXPECT_EQ(rngSeed(), drawn) << start << " " << n;
+    }
+  }
+}
+
 TEST(Rng, StartsAtSeedOne) {
   seedRng(77);
   resetRng();

@@ -174,10 +174,12 @@ constexpr int16_t kPlacementTries = 101;
 // Up to 101 random cells of the area, two draws each; after the 101st, one more pair of draws and
 // 0. 1 when `code` went into an EMPTY one.
 int16_t tryRandomCells(CellCode code, const PlacementArea& area) {
+  const DrawDivisor cols(area.cols);
+  const DrawDivisor rows(area.rows);
   int16_t tries = 0;
   for (;;) {
-    const auto col = static_cast<int16_t>(drawRandom() % area.cols + area.firstCol);
-    const auto row = static_cast<int16_t>(drawRandom() % area.rows + area.firstRow);
+    const auto col = static_cast<int16_t>(cols.remainder(drawRandom()) + area.firstCol);
+    const auto row = static_cast<int16_t>(rows.remainder(drawRandom()) + area.firstRow);
     if (tries >= kPlacementTries) return 0;
     ++tries;
     if (getCell(col, row) != EMPTY) continue;

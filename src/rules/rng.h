@@ -18,5 +18,24 @@ inline int16_t drawRandom() {  // 0..32767
 // unused.
 void skipDraws(uint32_t draws);
 
+// n mod d for a draw n (0..32767) and a divisor d from 1 to 32767, by a multiplication instead of
+// a division: with m = floor((2^32 - 1) / d) + 1, floor(n m / 2^32) = floor(n / d) for every such
+// n, as m / 2^32 exceeds 1 / d by less than 2^-32.
+class DrawDivisor {
+ public:
+  explicit DrawDivisor(int16_t divisor)
+      : divisor_(static_cast<uint32_t>(divisor)),
+        multiplier_(UINT64_C(0xFFFFFFFF) / static_cast<uint32_t>(divisor) + 1) {}
+  int16_t remainder(int16_t draw) const {
+    const auto n = static_cast<uint32_t>(draw);
+    const auto quotient = static_cast<uint32_t>((n * multiplier_) >> 32);
+    return static_cast<int16_t>(n - quotient * divisor_);
+  }
+
+ private:
+  uint32_t divisor_;
+  uint64_t multiplier_;
+};
+
 inline uint32_t rngSeed() { return rngState; }  // the present seed (for tests)
 inline void resetRng() { rngState = 1; }        // seed 1, as at program start

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct RngCase {
@@ -42,6 +44,20 @@ TEST(Rng, SkippingDrawsLandsWhereDrawingThemDoes) {
       rngState = start;
       skipDraws(n);
       EXPECT_EQ(rngSeed(), drawn) << start << " " << n;
+    }
+  }
+}
+
+// The remainder by multiplication is the remainder, for every draw and every divisor the game can
+// use (and a few beyond: the powers of two and the largest).
+TEST(Rng, RemainderOfADrawIsExact) {
+  std::vector<int16_t> divisors;
+  for (int16_t d = 1; d <= 64; ++d) divisors.push_back(d);
+  for (const int d : {128, 1000, 4096, 16384, 32767}) divisors.push_back(static_cast<int16_t>(d));
+  for (const int16_t d : divisors) {
+    const DrawDivisor divisor(d);
+    for (int n = 0; n <= 32767; ++n) {
+      ASSERT_EQ(divisor.remainder(static_cast<int16_t>(n)), n % d) << n << " mod " << d;
     }
   }
 }

@@ -3,6 +3,7 @@
 // the channel row reaches the floor row and below), and every trial must leave no trace.
 #include "ai/snapshot.h"
 
+#include <bit>
 #include <cstring>
 
 Snapshot snapshot;
@@ -13,6 +14,7 @@ void takeSnapshot() {
   snapshot.scoreLeft = gameState.scoreLeft;
   snapshot.scoreRight = gameState.scoreRight;
   std::memcpy(snapshot.cells, board, sizeof board);
+  writtenRows = 0;
   buildBallList();
   snapshot.ballCount = ballCount;
   std::memcpy(snapshot.balls.balls, ballList.balls, sizeof(BallPosition) * static_cast<size_t>(ballCount));
@@ -24,7 +26,12 @@ void restoreSnapshot() {
   gameState.doubleMode = snapshot.doubleMode;
   gameState.scoreLeft = snapshot.scoreLeft;
   gameState.scoreRight = snapshot.scoreRight;
-  std::memcpy(board, snapshot.cells, sizeof board);
+  // Only the rows a trial wrote differ from the snapshot.
+  for (uint64_t rows = writtenRows; rows != 0; rows &= rows - 1) {
+    const int start = std::countr_zero(rows) * kRowStride;
+    std::memcpy(board + start, snapshot.cells + start, kRowStride * sizeof(CellCode));
+  }
+  writtenRows = 0;
   ballCount = snapshot.ballCount;
   std::memcpy(ballList.balls, snapshot.balls.balls, sizeof(BallPosition) * static_cast<size_t>(ballCount));
 }

@@ -56,7 +56,7 @@ void setCell(int16_t col, int16_t row, CellCode code) {
     if (gameState.showMoves == 0) return;
     code = getCell(col, row);
   } else {
-    board[row * geometry.rowStride + col] = code;
+    storeCell(row * geometry.rowStride + col, code);
   }
   if (gameState.showMoves == 1) drawCell(col, row, code);
 }

@@ -92,6 +92,15 @@ constexpr bool isBoardIndex(int index) { return index >= 0 && index < kBoardCell
 // The cell at (col, row): element row * rowStride + col. No bounds test. Inline: the rules and
 // the computer's lookahead read cells in their innermost loops.
 inline CellCode getCell(int16_t col, int16_t row) { return board[row * geometry.rowStride + col]; }
+// The rows of the Board (bit r for row r) that the rules have written since writtenRows was last
+// set to 0: the lookahead puts back only those rows after a trial. Every cell the rules change
+// while a move is played goes through storeCell or setCell.
+inline uint64_t writtenRows = 0;
+static_assert(kBoardCells / kRowStride <= 64, "one bit of writtenRows per row");
+inline void storeCell(int index, CellCode code) {
+  board[index] = code;
+  writtenRows |= uint64_t{1} << (index / kRowStride);
+}
 // Stores `code` in the cell (code -1: keeps the cell's code) and, while showMoves is 1, draws it.
 void setCell(int16_t col, int16_t row, CellCode code);
 

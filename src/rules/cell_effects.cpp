@@ -39,7 +39,7 @@ int16_t enterObjectCell(int16_t col, int16_t row) {
         drawSidePanel();
         playTone(200, 1);
       }
-      board[index] = EMPTY;
+      storeCell(index, EMPTY);
       return 1;
     case BONUS:
       moverScore() = static_cast<int16_t>(moverScore() + 5 * ballValue());
@@ -47,7 +47,7 @@ int16_t enterObjectCell(int16_t col, int16_t row) {
         drawScores();
         playTone(1000, 1);
       }
-      board[index] = EMPTY;
+      storeCell(index, EMPTY);
       return 1;
     case DOUBLER:
       gameState.doubleMode = static_cast<int16_t>(1 - gameState.doubleMode);
@@ -55,7 +55,7 @@ int16_t enterObjectCell(int16_t col, int16_t row) {
         drawSidePanel();
         playTone(400, 1);
       }
-      board[index] = EMPTY;
+      storeCell(index, EMPTY);
       return 1;
     case GELIGNITE:
       setCell(col, row, EMPTY);
@@ -104,7 +104,7 @@ void regenerate(int16_t col, int16_t row) {
     }
     drawCell(col, row, EMPTY);
   }
-  board[cellIndex(col, row)] = EMPTY;
+  storeCell(cellIndex(col, row), EMPTY);
 
   int16_t emptyCells = countPlaceableCells();
   for (int16_t i = 0; i < kRegeneratedLetters; ++i) {

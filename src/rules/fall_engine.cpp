@@ -83,7 +83,7 @@ FallEnd fall(int16_t col, int16_t row) {
       }
     }
     if (!moved) {
-      board[cellIndex(col, row)] = BALL;
+      storeCell(cellIndex(col, row), BALL);
       return FallEnd::Rested;
     }
   }
@@ -96,7 +96,7 @@ bool dropPass(bool listed) {
   if (!listed) buildBallList();
   for (int16_t i = 0; i < ballCount; ++i) {
     const BallPosition ball = ballList.balls[i];
-    board[cellIndex(ball.col, ball.row)] = EMPTY;  // lifted; it stays on the screen
+    storeCell(cellIndex(ball.col, ball.row), EMPTY);  // lifted; it stays on the screen
     if (fall(ball.col, ball.row) == FallEnd::Restart) return true;
   }
   return false;

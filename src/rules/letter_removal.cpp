@@ -38,7 +38,7 @@ int16_t removeCells(CellCode letter, const int16_t* indexes, int16_t count) {
     }
     for (int16_t i = 0; i < count; ++i) setCell(colOf(indexes[i]), rowOf(indexes[i]), EMPTY);
   } else {
-    for (int16_t i = 0; i < count; ++i) board[indexes[i]] = EMPTY;
+    for (int16_t i = 0; i < count; ++i) storeCell(indexes[i], EMPTY);
   }
   return count;
 }

@@ -54,22 +54,13 @@ int16_t countRemovable(CellCode letter) {
 }
 
 void findLetterCells(LetterCells& where) {
-  int16_t counts[LETTER_Z + 1] = {};
+  for (int16_t& count : where.count) count = 0;
+  // Every cell is filed, those without a letter under 0, so that the pass takes no branch.
   forEachPlayCell([&](int index, int16_t, int16_t) {
     const CellCode code = board[index];
-    if (code >= LETTER_A && code <= LETTER_Z) ++counts[code];
-  });
-  int16_t start = 0;
-  for (CellCode letter = 0; letter <= LETTER_Z; ++letter) {
-    where.first[letter] = start;
-    where.count[letter] = 0;
-    start = static_cast<int16_t>(start + counts[letter]);
-  }
-  forEachPlayCell([&](int index, int16_t, int16_t) {
-    const CellCode code = board[index];
-    if (code < LETTER_A || code > LETTER_Z) return;
-    where.cells[where.first[code] + where.count[code]] = static_cast<int16_t>(index);
-    ++where.count[code];
+    const int isLetter = static_cast<uint16_t>(code - LETTER_A) <= LETTER_Z - LETTER_A;
+    const auto letter = static_cast<int16_t>(code & -isLetter);
+    where.cells[letter][where.count[letter]++] = static_cast<int16_t>(index);
   });
 }
 
@@ -83,5 +74,5 @@ int16_t removeLetter(CellCode letter) {
 }
 
 int16_t removeLetterAt(CellCode letter, const LetterCells& where) {
-  return removeCells(letter, where.cells + where.first[letter], where.count[letter]);
+  return removeCells(letter, where.cells[letter], where.count[letter]);
 }

@@ -16,11 +16,11 @@ int16_t removeLetter(CellCode letter);
 int16_t countRemovable(CellCode letter);
 
 // Where each letter stands in the cells removeLetter looks at, in the order it visits them: the
-// Board indexes of letter L are cells[first[L]] .. cells[first[L] + count[L] - 1].
+// Board indexes of letter L are cells[L][0] .. cells[L][count[L] - 1]. (Row 0 gathers the cells
+// that hold no letter.)
 struct LetterCells {
-  int16_t first[LETTER_Z + 1];
   int16_t count[LETTER_Z + 1];
-  int16_t cells[kBoardCells];
+  int16_t cells[LETTER_Z + 1][kBoardCells];
 };
 // Finds every letter of the Board as it stands, in one pass.
 void findLetterCells(LetterCells& where);

@@ -53,7 +53,7 @@ TEST_F(FallEngine, LettersFoundOnceAreRemovedLikeLettersLookedFor) {
     put(geometry.lastCol, 10, 3);             // the right one is not
     put(geometry.firstCol + 2, geometry.lastRow, 3);  // nor the channel row
     const BoardCopy start = boardCopy();
-    LetterCells where{};
+    static LetterCells where;
     findLetterCells(where);
     for (CellCode letter = LETTER_A; letter <= LETTER_Z; ++letter) {
       for (int i = 0; i < kBoardCells; ++i) board[i] = start[static_cast<size_t>(i)];
@@ -63,7 +63,7 @@ TEST_F(FallEngine, LettersFoundOnceAreRemovedLikeLettersLookedFor) {
       EXPECT_EQ(removeLetterAt(letter, where), looked) << letter;
       EXPECT_EQ(boardCopy(), lookedBoard) << letter;
       for (int16_t i = 1; i < where.count[letter]; ++i) {
-        EXPECT_LT(where.cells[where.first[letter] + i - 1], where.cells[where.first[letter] + i]);
+        EXPECT_LT(where.cells[letter][i - 1], where.cells[letter][i]);
       }
     }
   }

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "common/board.h"
 #include "rules/ball_list.h"
-#include "rules/board.h"
 #include "rules/moves.h"
 
 struct Snapshot {

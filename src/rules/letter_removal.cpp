@@ -1,6 +1,5 @@
 // Removing a letter: ten flash frames (STAR and the letter in turn), then every cell cleared.
-#include "display/board_view.h"
-#include "display/video_modes.h"
+#include "common/move_view.h"
 #include "rules/moves.h"
 
 namespace {
@@ -31,9 +30,9 @@ int16_t removeCells(CellCode letter, const int16_t* indexes, int16_t count) {
   if (gameState.showMoves == 1) {
     int16_t shown = STAR;
     for (int16_t frame = 0; frame < kFlashFrames; ++frame) {
-      for (int16_t i = 0; i < count; ++i) drawCell(colOf(indexes[i]), rowOf(indexes[i]), shown);
-      waitRetrace();
-      waitRetrace();
+      for (int16_t i = 0; i < count; ++i) moveView().cell(colOf(indexes[i]), rowOf(indexes[i]), shown);
+      moveView().retrace();
+      moveView().retrace();
       shown = static_cast<int16_t>(letter + STAR - shown);
     }
     for (int16_t i = 0; i < count; ++i) setCell(colOf(indexes[i]), rowOf(indexes[i]), EMPTY);

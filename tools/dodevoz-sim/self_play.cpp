@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "ai/computer_move.h"
-#include "display/video_modes.h"
-#include "pc/machine.h"
-#include "rules/board.h"
+#include "common/board.h"
+#include "common/layout_table.h"
+#include "common/move_view.h"
 #include "rules/end_of_game.h"
 #include "rules/maze_generator.h"
 #include "rules/rule_records.h"
@@ -28,25 +28,27 @@ void appendf(std::string& text, const char* format, auto... values) {
   text += line;
 }
 
-// Clean records and a fresh machine for every game, so a game's course depends only on its
-// options and its index, whichever worker plays it.
+// Clean records for every game, so a game's course depends only on its options and its index,
+// whichever worker plays it.
 void startGame(const GameOptions& options, int32_t index) {
-  pc::resetMachine();
-  resetDisplayState();
+  // Nothing is drawn, sounded or waited for: the moves are shown through the view that shows
+  // nothing, and no display is set up. The rules read only the board bounds of the geometry.
+  installMoveView(&nullMoveView);
   resetRuleRecords();
   resetComputerPlayer();
 
-  // The real moves draw into the emulated adapter's memory; without a usable retrace no wait
-  // waits. The rules do not depend on the adapter, and CGA, with one plane, small glyphs and no
-  // in-between frames, is the cheapest to draw on.
-  display.retraceUsable = 0;
-  gameState.videoType = CGA;
   gameState.alphabetSize = options.alphabetSize;
   gameState.layout = options.layout;
   gameState.extrasOn = options.extrasOn;
   gameState.bigGlyphs = options.bigGlyphs;
-  setLayout(static_cast<int16_t>(-gameState.bigGlyphs));
-  enterGraphicsMode();
+  const LayoutGeometry& layout =
+      layoutGeometry(options.bigGlyphs != 0 ? kBigLayout : kSmallLayout, gameState.videoType);
+  geometry.boardCols = layout.boardCols;
+  geometry.boardRows = layout.boardRows;
+  geometry.firstCol = layout.firstCol;
+  geometry.lastCol = layout.lastCol;
+  geometry.firstRow = layout.firstRow;
+  geometry.lastRow = layout.lastRow;
 
   gameState.showMoves = 0;
   generateMazeFromSeed(static_cast<uint16_t>((options.seed + static_cast<uint32_t>(index)) & 0xFFFFu));
@@ -55,8 +57,6 @@ void startGame(const GameOptions& options, int32_t index) {
 }
 
 }  // namespace
-
-void prepareMachine() { pc::setHost(nullptr); }
 
 GameRecord playGame(const GameOptions& options, int32_t index) {
   GameRecord record;

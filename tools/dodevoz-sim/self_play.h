@@ -1,4 +1,5 @@
-// One computer-against-computer game through the game's own rules and computer player.
+// One computer-against-computer game through the game's own rules and computer player, with
+// nothing drawn, sounded or waited for.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -28,8 +29,6 @@ struct GameRecord {
 
 constexpr int32_t kMoveLimit = 2000;
 
-// Sets up the machine the games run on: the built-in host, no pacing.
-void prepareMachine();
 // Plays game `index` (0-based) from clean records; its maze seed is (seed + index) mod 65536.
 GameRecord playGame(const GameOptions& options, int32_t index);
 

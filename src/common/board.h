@@ -101,7 +101,8 @@ inline void storeCell(int index, CellCode code) {
   board[index] = code;
   writtenRows |= uint64_t{1} << (index / kRowStride);
 }
-// Stores `code` in the cell (code -1: keeps the cell's code) and, while showMoves is 1, draws it.
+// Stores `code` in the cell (code -1: keeps the cell's code) and, while showMoves is 1, shows it
+// through the installed MoveView (common/move_view.h).
 void setCell(int16_t col, int16_t row, CellCode code);
 
 // Puts the Board, the GameState and the BoardGeometry back to their values at program start.

@@ -42,6 +42,35 @@ void scoreBall(int16_t col, int16_t row) {
 
 enum class FallEnd { Rested, Scored, Restart };
 
+constexpr int16_t kBlocked = 2;
+
+// Where the ball above (col, below) goes: the column step (0, side or -side) to the cell it enters
+// in the row below, or kBlocked. It tries straight down, then the side the draw prefers, then the
+// other side, each through enterCell, which carries out what the cell holds.
+inline int16_t stepDown(int16_t col, int16_t below, int16_t side) {
+  const int straight = below * geometry.rowStride + col;
+  if (straight >= 1 && straight + 1 < kBoardCells) {
+    const CellCode down = board[straight];
+    const CellCode preferred = board[straight + side];
+    const CellCode other = board[straight - side];
+    // With no object among the three cells, trying one does nothing but let the ball in or stop
+    // it, so the three are judged at once. (A code beyond 63 may take the long way below, which
+    // judges it the same.)
+    const uint64_t objects = (kObjectCodes >> (down & 63)) | (kObjectCodes >> (preferred & 63)) |
+                             (kObjectCodes >> (other & 63));
+    if ((objects & 1u) == 0) {
+      int16_t step = kBlocked;
+      step = other == EMPTY ? static_cast<int16_t>(-side) : step;
+      step = preferred == EMPTY ? side : step;
+      return down == EMPTY ? 0 : step;
+    }
+  }
+  if (enterCell(col, below) == 1) return 0;
+  if (enterCell(static_cast<int16_t>(col + side), below) == 1) return side;
+  if (enterCell(static_cast<int16_t>(col - side), below) == 1) return static_cast<int16_t>(-side);
+  return kBlocked;
+}
+
 // Drops the ball lifted from (col, row) until it rests, scores, or the maze changes under it.
 FallEnd fall(int16_t col, int16_t row) {
   for (;;) {
@@ -51,17 +80,11 @@ FallEnd fall(int16_t col, int16_t row) {
     const int16_t side = (drawRandom() & 1) ? 1 : -1;
     const auto below = static_cast<int16_t>(row + 1);
 
-    bool moved = true;
-    if (enterCell(col, below) == 1) {
+    const int16_t step = stepDown(col, below, side);
+    const bool moved = step != kBlocked;
+    if (moved) {
+      col = static_cast<int16_t>(col + step);
       row = below;
-    } else if (enterCell(static_cast<int16_t>(col + side), below) == 1) {
-      col = static_cast<int16_t>(col + side);
-      row = below;
-    } else if (enterCell(static_cast<int16_t>(col - side), below) == 1) {
-      col = static_cast<int16_t>(col - side);
-      row = below;
-    } else {
-      moved = false;
     }
 
     if (!moved && row >= geometry.lastRow) {
@@ -87,13 +110,34 @@ FallEnd fall(int16_t col, int16_t row) {
   }
 }
 
+// True when the ball at (col, row) is above the channel row and the three cells below it lie on
+// the Board, hold no object and none is EMPTY. Its fall would lift it, make the step's draw, find
+// every cell blocked and put it back where it was: only the draw is left of it.
+bool stuck(int16_t col, int16_t row) {
+  if (row >= geometry.lastRow) return false;
+  const int straight = (row + 1) * geometry.rowStride + col;
+  if (straight < 1 || straight + 1 >= kBoardCells) return false;
+  const CellCode left = board[straight - 1];
+  const CellCode down = board[straight];
+  const CellCode right = board[straight + 1];
+  const uint64_t objects = (kObjectCodes >> (left & 63)) | (kObjectCodes >> (down & 63)) |
+                           (kObjectCodes >> (right & 63));
+  return ((objects & 1u) == 0) & (left != EMPTY) & (down != EMPTY) & (right != EMPTY);
+}
+
 // One pass over the BallList, built afresh unless `listed`. Returns true when the pass has to
 // start again.
 bool dropPass(bool listed) {
   gameState.boardChanged = 0;
   if (!listed) buildBallList();
+  // A stuck ball that is shown is drawn where it rests, so it takes the whole fall.
+  const bool shown = gameState.showMoves == 1;
   for (int16_t i = 0; i < ballCount; ++i) {
     const BallPosition ball = ballList.balls[i];
+    if (!shown && stuck(ball.col, ball.row)) {
+      drawRandom();  // the step's side draw
+      continue;
+    }
     storeCell(cellIndex(ball.col, ball.row), EMPTY);  // lifted; it stays on the screen
     if (fall(ball.col, ball.row) == FallEnd::Restart) return true;
   }

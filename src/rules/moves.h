@@ -35,6 +35,14 @@ void dropBalls();
 // letter leaves the balls where they are): the first pass takes the list as it is.
 void dropListedBalls();
 
+// The codes a ball carries out something on: it passes through NEGATOR, BONUS and DOUBLER and sets
+// off GELIGNITE and REGENERATOR. Bit c for code c.
+constexpr uint64_t kObjectCodes = 1ull << NEGATOR | 1ull << BONUS | 1ull << DOUBLER |
+                                  1ull << GELIGNITE | 1ull << REGENERATOR;
+inline bool holdsObject(CellCode code) {
+  return code >= 0 && code < 64 && ((kObjectCodes >> code) & 1u) != 0;
+}
+
 // A ball tries to enter (col, row): 1 if it may, 0 if blocked. Carries out what the cell holds.
 // An empty cell lets it in and a cell of the maze that holds no object stops it, with nothing
 // more to do; the objects are left to enterObjectCell.
@@ -46,9 +54,7 @@ inline int16_t enterCell(int16_t col, int16_t row) {
   if (!isBoardIndex(index)) return 0;
   const CellCode code = board[index];
   if (code == EMPTY) return 1;
-  constexpr uint64_t kObjects = 1ull << NEGATOR | 1ull << BONUS | 1ull << DOUBLER |
-                                1ull << GELIGNITE | 1ull << REGENERATOR;
-  if (code < 0 || code >= 64 || ((kObjects >> code) & 1u) == 0) return 0;
+  if (!holdsObject(code)) return 0;
   return enterObjectCell(col, row);
 }
 // The explosion of the flask at (col, row), which has just been emptied. Sets off flasks nearby.

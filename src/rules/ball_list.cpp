@@ -1,6 +1,8 @@
 // The list of balls that the fall engine drops, the end test counts and the computer weighs.
 #include "rules/ball_list.h"
 
+#include <bit>
+
 #include "common/board.h"
 
 BallList ballList;
@@ -15,12 +17,16 @@ void buildBallList() {
   int16_t count = 0;
   for (int16_t row = geometry.lastRow; row >= firstRow; --row) {
     const CellCode* cells = board + row * stride;
-    if (count + width <= kMaxBalls) {
-      // Room for the whole row: every cell is written at the list's end and kept if it is a
-      // ball, so that the scan takes no branch on what a cell holds.
-      for (int16_t col = lastCol; col >= firstCol; --col) {
-        ballList.balls[count] = BallPosition{col, row};
-        count = static_cast<int16_t>(count + (cells[col] == BALL));
+    if (width <= 64 && count + width <= kMaxBalls) {
+      // The row's balls as bits (bit i: column firstCol + i), gathered without a branch on what a
+      // cell holds, then listed from the right.
+      uint64_t balls = 0;
+      for (int i = 0; i < width; ++i) {
+        balls |= static_cast<uint64_t>(cells[firstCol + i] == BALL) << i;
+      }
+      for (; balls != 0; balls ^= uint64_t{1} << (63 - std::countl_zero(balls))) {
+        const auto col = static_cast<int16_t>(firstCol + 63 - std::countl_zero(balls));
+        ballList.balls[count++] = BallPosition{col, row};
       }
       continue;
     }

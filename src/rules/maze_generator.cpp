@@ -3,6 +3,8 @@
 // the channel and the floor are laid.
 #include "rules/maze_generator.h"
 
+#include <array>
+
 #include "devices/clock.h"
 #include "rules/rng.h"
 
@@ -172,19 +174,39 @@ PlacementArea placementArea() {
 constexpr int16_t kPlacementTries = 101;
 
 // Up to 101 random cells of the area, two draws each; after the 101st, one more pair of draws and
-// 0. 1 when `code` went into an EMPTY one.
+// 0. 1 when `code` went into an EMPTY one. The draws of four tries at a time are computed side by
+// side from the seed before them; the seed is left after the last draw of the last try made.
 int16_t tryRandomCells(CellCode code, const PlacementArea& area) {
+  constexpr int kBatch = 4;
+  static constexpr auto kSteps = [] {
+    std::array<DrawSteps, 2 * kBatch + 1> steps{};
+    for (uint32_t n = 0; n < steps.size(); ++n) steps[n] = drawSteps(n);
+    return steps;
+  }();
   const DrawDivisor cols(area.cols);
   const DrawDivisor rows(area.rows);
   int16_t tries = 0;
   for (;;) {
-    const auto col = static_cast<int16_t>(cols.remainder(drawRandom()) + area.firstCol);
-    const auto row = static_cast<int16_t>(rows.remainder(drawRandom()) + area.firstRow);
-    if (tries >= kPlacementTries) return 0;
-    ++tries;
-    if (getCell(col, row) != EMPTY) continue;
-    setCell(col, row, code);
-    return 1;
+    const uint32_t start = rngState;
+    uint32_t colSeed[kBatch], rowSeed[kBatch];
+    for (int k = 0; k < kBatch; ++k) {
+      colSeed[k] = seedAfter(start, kSteps[2 * k + 1]);
+      rowSeed[k] = seedAfter(start, kSteps[2 * k + 2]);
+    }
+    for (int k = 0; k < kBatch; ++k) {
+      const auto col = static_cast<int16_t>(cols.remainder(drawnValue(colSeed[k])) + area.firstCol);
+      const auto row = static_cast<int16_t>(rows.remainder(drawnValue(rowSeed[k])) + area.firstRow);
+      if (tries >= kPlacementTries) {
+        rngState = rowSeed[k];
+        return 0;
+      }
+      ++tries;
+      if (getCell(col, row) != EMPTY) continue;
+      rngState = rowSeed[k];
+      setCell(col, row, code);
+      return 1;
+    }
+    rngState = rowSeed[kBatch - 1];
   }
 }
 

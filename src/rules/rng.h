@@ -14,6 +14,23 @@ inline int16_t drawRandom() {  // 0..32767
   return static_cast<int16_t>((rngState >> 16) & 0x7FFFu);
 }
 
+// n draws compose to seed := mul * seed + add (mod 2^32). With these a batch of draws can be
+// computed side by side from one seed instead of one after another.
+struct DrawSteps {
+  uint32_t mul, add;
+};
+constexpr DrawSteps drawSteps(uint32_t n) {
+  DrawSteps steps{1u, 0u};
+  for (uint32_t i = 0; i < n; ++i) {
+    steps.mul = steps.mul * 22695477u;
+    steps.add = steps.add * 22695477u + 1u;
+  }
+  return steps;
+}
+constexpr uint32_t seedAfter(uint32_t seed, DrawSteps steps) { return seed * steps.mul + steps.add; }
+// The value a draw returns when it leaves the seed at `seed`.
+constexpr int16_t drawnValue(uint32_t seed) { return static_cast<int16_t>((seed >> 16) & 0x7FFFu); }
+
 // Moves the seed on by `draws` draws at once, as that many drawRandom calls would, the values
 // unused.
 void skipDraws(uint32_t draws);

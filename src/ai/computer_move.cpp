@@ -89,9 +89,19 @@ void chooseByLookahead() {
   gameState.showMoves = 0;
   for (int16_t letter = LETTER_A; letter <= LETTER_Z; ++letter) {
     seedRng(1);
-    // The trial starts from the snapshot's Board, whose letters and balls the snapshot has found.
-    if (removeLetterAt(letter, snapshot.letters) == 0) continue;  // nothing changed
-    dropListedBalls();
+    if (snapshot.letters.count[letter] == 0) continue;  // nothing to remove, nothing changes
+    const bool movesBalls = ((snapshot.lettersThatMoveBalls >> letter) & 1u) != 0;
+    if (movesBalls) {
+      // The trial starts from the snapshot's Board, whose letters and balls the snapshot has found.
+      removeLetterAt(letter, snapshot.letters);
+      dropListedBalls();
+    } else {
+      // Every ball would stay where it is: the trial would only make one draw per ball and find
+      // the scores and modes as they are, and its removed letter would be put back. Its end state
+      // is made at once.
+      gameState.boardChanged = 0;
+      skipDraws(static_cast<uint32_t>(ballCount));
+    }
     const int16_t value = evaluation();
 
     moveView().letterTried(letter);
@@ -104,7 +114,7 @@ void chooseByLookahead() {
       bestTried = letter;
       bestTriedValue = value;
     }
-    restoreSnapshot();
+    if (movesBalls) restoreSnapshot();
   }
   gameState.showMoves = 1;
 

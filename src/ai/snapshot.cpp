@@ -19,6 +19,7 @@ void takeSnapshot() {
   snapshot.ballCount = ballCount;
   std::memcpy(snapshot.balls.balls, ballList.balls, sizeof(BallPosition) * static_cast<size_t>(ballCount));
   findLetterCells(snapshot.letters);
+  snapshot.lettersThatMoveBalls = lettersThatMoveBalls();
 }
 
 void restoreSnapshot() {

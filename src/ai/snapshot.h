@@ -17,6 +17,7 @@ struct Snapshot {
   int16_t ballCount;
   BallList balls;
   LetterCells letters;
+  uint32_t lettersThatMoveBalls;  // of that Board, as rules/moves.h tells
 };
 extern Snapshot snapshot;
 

@@ -151,6 +151,20 @@ void dropBalls() {
   }
 }
 
+uint32_t lettersThatMoveBalls() {
+  uint32_t letters = 0;
+  for (int16_t i = 0; i < ballCount; ++i) {
+    const BallPosition ball = ballList.balls[i];
+    if (!stuck(ball.col, ball.row)) return ~uint32_t{0};
+    const int straight = (ball.row + 1) * geometry.rowStride + ball.col;
+    for (int dx = -1; dx <= 1; ++dx) {
+      const CellCode code = board[straight + dx];
+      if (code >= LETTER_A && code <= LETTER_Z) letters |= uint32_t{1} << code;
+    }
+  }
+  return letters;
+}
+
 void dropListedBalls() {
   if (!dropPass(true)) return;
   dropBalls();

@@ -43,6 +43,14 @@ inline bool holdsObject(CellCode code) {
   return code >= 0 && code < 64 && ((kObjectCodes >> code) & 1u) != 0;
 }
 
+// Bit L is set when removing letter L could move a ball of the BallList (which lists the balls of
+// the Board as it stands); every bit when some ball could move with no letter removed. A ball is
+// stuck when it is above the channel row and the three cells below it lie on the Board, hold no
+// object and none is EMPTY: it falls nowhere and sets nothing off. When every ball is stuck and
+// none stands on an L, removing L leaves them all stuck, and dropListedBalls would move nothing,
+// score nothing and change nothing but the Rng.
+uint32_t lettersThatMoveBalls();
+
 // A ball tries to enter (col, row): 1 if it may, 0 if blocked. Carries out what the cell holds.
 // An empty cell lets it in and a cell of the maze that holds no object stops it, with nothing
 // more to do; the objects are left to enterObjectCell.

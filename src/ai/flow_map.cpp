@@ -6,31 +6,28 @@
 int16_t flowMap[kBoardCells];
 int16_t letterWeights[kGlyphCodes];
 
-namespace {
-
-// The weight of (col, row) as far as this pass has computed it; 0 outside the play area.
-int16_t weightAt(int16_t col, int16_t row) {
-  if (col < geometry.firstCol || col > geometry.lastCol) return 0;
-  if (row < geometry.firstRow || row > geometry.lastRow) return 0;
-  return flowMap[cellIndex(col, row)];
-}
-
-}  // namespace
-
 void buildFlowMap() {
-  for (int16_t row = geometry.firstRow; row <= geometry.lastRow; ++row) {
-    for (int16_t col = geometry.firstCol; col <= geometry.lastCol; ++col) {
-      int16_t& weight = flowMap[cellIndex(col, row)];
-      weight = 0;
-      if (getCell(col, row) != BALL) continue;
+  const int16_t firstCol = geometry.firstCol;
+  const int16_t lastCol = geometry.lastCol;
+  const int16_t firstRow = geometry.firstRow;
+  for (int16_t row = firstRow; row <= geometry.lastRow; ++row) {
+    const CellCode* cells = board + row * geometry.rowStride;
+    int16_t* weights = flowMap + cellIndex(0, row);
+    // The row above as this pass has computed it; columns outside the play area weigh 0.
+    const int16_t* up = row > firstRow ? flowMap + cellIndex(0, static_cast<int16_t>(row - 1)) : nullptr;
+    for (int16_t col = firstCol; col <= lastCol; ++col) {
+      if (cells[col] != BALL) {
+        weights[col] = 0;
+        continue;
+      }
       int16_t above = 0;
-      if (row > geometry.firstRow) {
-        const auto up = static_cast<int16_t>(row - 1);
-        above = static_cast<int16_t>(weightAt(static_cast<int16_t>(col - 1), up) + weightAt(col, up) +
-                                     weightAt(static_cast<int16_t>(col + 1), up));
+      if (up != nullptr) {
+        const int left = col > firstCol ? up[col - 1] : 0;
+        const int right = col < lastCol ? up[col + 1] : 0;
+        above = static_cast<int16_t>(left + up[col] + right);
         if (above > 2) --above;
       }
-      weight = static_cast<int16_t>(above + 1);
+      weights[col] = static_cast<int16_t>(above + 1);
     }
   }
 }

@@ -24,16 +24,27 @@ constexpr int16_t kSpace = 32;
 }  // namespace
 
 int16_t countCells() {
-  for (int16_t& count : codeCounts) count = 0;
-  int16_t cells = 0;
+  // Four tallies taken in turn, so that runs of one code do not wait on each other's count.
+  int16_t tallies[4][kGlyphCodes] = {};
+  int cells = 0;
+  int next = 0;
+  const int16_t stride = geometry.rowStride;
+  const int16_t firstCol = geometry.firstCol;
+  const int16_t lastCol = geometry.lastCol;
   for (int16_t row = geometry.lastRow; row >= geometry.firstRow; --row) {
-    for (int16_t col = geometry.lastCol; col >= geometry.firstCol; --col) {
-      const CellCode code = getCell(col, row);
-      ++codeCounts[code & 63];
-      if (code >= LETTER_A && code <= VOID) ++cells;
+    const CellCode* rowCells = board + row * stride;
+    for (int16_t col = lastCol; col >= firstCol; --col) {
+      const CellCode code = rowCells[col];
+      ++tallies[next][code & 63];
+      next = (next + 1) & 3;
+      cells += static_cast<uint16_t>(code - LETTER_A) <= VOID - LETTER_A;
     }
   }
-  return cells;
+  for (int16_t code = 0; code < kGlyphCodes; ++code) {
+    codeCounts[code] =
+        static_cast<int16_t>(tallies[0][code] + tallies[1][code] + tallies[2][code] + tallies[3][code]);
+  }
+  return static_cast<int16_t>(cells);
 }
 
 int16_t gameIsOver() {

@@ -1,7 +1,8 @@
 // The computer player's cost: one IQ 2 move on a freshly generated full board (small and big
-// layout, its real move drawn on VGA), the lookahead alone, and one whole computer-against-computer
-// game. Drawing goes to the emulated adapter on the built-in host with the retrace unusable, so no
-// wait waits.
+// layout, its real move drawn on VGA), the lookahead alone (its progress letters drawn), one whole
+// computer-against-computer game drawn as the game draws it, and whole games as the batch
+// simulator plays them, with nothing drawn. Drawing goes through the game's MoveView to the
+// emulated adapter on the built-in host with the retrace unusable, so no wait waits.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -9,12 +10,15 @@
 
 #include "ai/computer_move.h"
 #include "common/board.h"
+#include "common/move_view.h"
 #include "devices/retrace.h"
+#include "display/board_move_view.h"
 #include "display/video_modes.h"
 #include "pc/machine.h"
 #include "rules/end_of_game.h"
 #include "rules/maze_generator.h"
 #include "rules/rule_records.h"
+#include "self_play.h"
 
 namespace {
 
@@ -23,6 +27,7 @@ constexpr int kBoards = 16;
 void startMachine(int16_t bigGlyphs, int16_t videoType) {
   pc::setHost(nullptr);
   pc::resetMachine();
+  installMoveView(&displayMoveView);
   resetDisplayState();
   resetRetrace();
   resetRuleRecords();
@@ -92,8 +97,7 @@ void BM_ComputerMoveIq2Big(benchmark::State& state) { computerMoveOnFreshBoard(s
 void BM_LookaheadIq2Small(benchmark::State& state) { lookaheadOnFreshBoard(state, 0); }
 void BM_LookaheadIq2Big(benchmark::State& state) { lookaheadOnFreshBoard(state, 1); }
 
-// A whole IQ 2 against IQ 2 game in the big layout, as the batch simulator plays it (drawing on
-// the CGA adapter).
+// A whole IQ 2 against IQ 2 game in the big layout, every move drawn on the CGA adapter.
 void BM_WholeGame(benchmark::State& state) {
   uint16_t seed = 0;
   int64_t moves = 0;
@@ -113,6 +117,30 @@ void BM_WholeGame(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kAvgIterations);
 }
 
+// Whole games as dodevoz-sim plays them with its default options (IQ 2 against IQ 2, alphabet 26,
+// layout 15, extras on), one seed after another: nothing drawn, the moves shown through the view
+// that shows nothing. Reported as games a second.
+void simulatedGames(benchmark::State& state, int16_t bigGlyphs) {
+  sim::GameOptions options;
+  options.seed = 1;
+  options.bigGlyphs = bigGlyphs;
+  int32_t index = 0;
+  int64_t moves = 0;
+  for (auto _ : state) {
+    const sim::GameRecord record = sim::playGame(options, index++);
+    moves += record.moves;
+    benchmark::DoNotOptimize(record.winner);
+  }
+  installMoveView(nullptr);
+  state.counters["games_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["moves_per_game"] =
+      benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kAvgIterations);
+}
+
+void BM_SimulatedGamesSmall(benchmark::State& state) { simulatedGames(state, 0); }
+void BM_SimulatedGamesBig(benchmark::State& state) { simulatedGames(state, 1); }
+
 }  // namespace
 
 BENCHMARK(BM_ComputerMoveIq2Small)->Unit(benchmark::kMicrosecond);
@@ -120,3 +148,5 @@ BENCHMARK(BM_ComputerMoveIq2Big)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LookaheadIq2Small)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LookaheadIq2Big)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimulatedGamesSmall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SimulatedGamesBig)->Unit(benchmark::kMicrosecond);

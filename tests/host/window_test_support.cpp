@@ -274,6 +274,12 @@ void Desktop::press(const std::vector<unsigned long>& keys) {
   std::this_thread::sleep_for(150ms);  // time for the program to take them
 }
 
+void Desktop::key(unsigned long keysym, bool down) {
+  Display* d = c_->display;
+  x().fakeKey(d, x().keysymToKeycode(d, keysym), down ? True : False, CurrentTime);
+  x().sync(d, False);
+}
+
 void Desktop::closeWindow(unsigned long window) {
   XEvent e{};
   e.xclient.type = ClientMessage;
@@ -289,8 +295,13 @@ void Desktop::closeWindow(unsigned long window) {
 bool Desktop::capture(unsigned long window, hosttest::Picture& picture) {
   const WindowPlace p = place(window);
   if (p.id == 0) return false;
-  XImage* image = x().getImage(c_->display, window, 0, 0, static_cast<unsigned int>(p.width),
-                               static_cast<unsigned int>(p.height), AllPlanes, ZPixmap);
+  return capture(window, 0, 0, p.width, p.height, picture);
+}
+
+bool Desktop::capture(unsigned long window, int left, int top, int width, int height,
+                      hosttest::Picture& picture) {
+  XImage* image = x().getImage(c_->display, window, left, top, static_cast<unsigned int>(width),
+                               static_cast<unsigned int>(height), AllPlanes, ZPixmap);
   if (image == nullptr) return false;
   // The channel of a pixel value under a colour mask, as 0..255.
   auto channel = [](unsigned long value, unsigned long mask) {
@@ -302,13 +313,13 @@ bool Desktop::capture(unsigned long window, hosttest::Picture& picture) {
     }
     return mask == 0 ? 0u : static_cast<uint32_t>((value & mask) * 255 / mask);
   };
-  picture.width = p.width;
-  picture.height = p.height;
-  picture.rgb.resize(static_cast<size_t>(p.width) * p.height);
-  for (int y = 0; y < p.height; ++y) {
-    for (int x = 0; x < p.width; ++x) {
+  picture.width = width;
+  picture.height = height;
+  picture.rgb.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
       const unsigned long v = image->f.get_pixel(image, x, y);
-      picture.rgb[static_cast<size_t>(y) * p.width + x] = channel(v, image->red_mask) << 16 |
+      picture.rgb[static_cast<size_t>(y) * width + x] = channel(v, image->red_mask) << 16 |
                                                           channel(v, image->green_mask) << 8 |
                                                           channel(v, image->blue_mask);
     }

@@ -81,10 +81,14 @@ class Desktop {
   void button(unsigned int number, bool down);
   // Presses the keys in order, then lets them go in reverse order.
   void press(const std::vector<unsigned long>& keys);
+  // Presses (down) or lets go of one key at once, and returns when the X server has it.
+  void key(unsigned long keysym, bool down);
   // What a window manager sends when the user clicks the close box.
   void closeWindow(unsigned long window);
   // The window's pixels as the screen shows them.
   bool capture(unsigned long window, hosttest::Picture& picture);
+  // The pixels of the area of the window at (x, y), width x height.
+  bool capture(unsigned long window, int x, int y, int width, int height, hosttest::Picture& picture);
 
  private:
   struct Connection;

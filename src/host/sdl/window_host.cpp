@@ -5,7 +5,9 @@
 // the host serves the window's events and sleeps, never spins. Each display frame of the
 // emulated adapter is rendered just after its retrace pulse and, when it differs from the one on
 // the screen, presented at once (no vsync: the adapter's own 70 or 60 Hz paces the game, not the
-// monitor); presenter.h says how it reaches the window.
+// monitor); presenter.h says how it reaches the window. The answer to a key or a mouse button
+// does not wait for the next frame: the first picture that changed after one is presented at the
+// game's next wait, as soon as the game has drawn its answer.
 #include "host/sdl/window_host.h"
 
 #include <SDL.h>
@@ -116,6 +118,8 @@ class WindowHost final : public pc::Host {
 
  private:
   void showPendingFrame();
+  void showFrame(uint64_t frameNumber);
+  void showAnswerIfDrawn();
   static void audioCallback(void* self, Uint8* stream, int length);
 
   void pumpEventsIfDue();
@@ -123,6 +127,7 @@ class WindowHost final : public pc::Host {
   void handleEvent(const SDL_Event& event);
   void handleKeyDown(const SDL_KeyboardEvent& key);
   void handleText(const char* text);
+  void awaitAnswer();
   void handleMouse(int windowX, int windowY, uint32_t sdlButtons);
 
   void draw();
@@ -137,7 +142,12 @@ class WindowHost final : public pc::Host {
   std::chrono::steady_clock::time_point start_;
   Nanos lastPump_ = 0;
   bool framePending_ = false;  // a frame has begun and is not drawn yet
+  // A key or mouse button went to the game, and no picture has been presented since: the change
+  // count of the picture on the screen then.
+  bool answerAwaited_ = false;
+  uint64_t changesBeforeInput_ = 0;
   uint64_t pendingFrame_ = 0;
+  uint64_t lastFrame_ = 0;  // the frame running now
   Nanos pendingSince_ = 0;
 
   SDL_Window* window_ = nullptr;
@@ -257,6 +267,7 @@ Nanos WindowHost::now() {
 void WindowHost::waitUntil(Nanos until) {
   for (;;) {
     pumpEventsIfDue();
+    showAnswerIfDrawn();
     Nanos t = now();
     if (framePending_ && t >= pendingSince_ + kDrawDelay) {
       showPendingFrame();
@@ -278,12 +289,25 @@ void WindowHost::speakerChanged(Nanos t, const pc::SpeakerState& state) {
 void WindowHost::frameStarted(uint64_t frameNumber) {
   framePending_ = true;
   pendingFrame_ = frameNumber;
+  lastFrame_ = frameNumber;
   pendingSince_ = now();
 }
 
 void WindowHost::showPendingFrame() {
   framePending_ = false;
-  const uint64_t frameNumber = pendingFrame_;
+  showFrame(pendingFrame_);
+}
+
+// The game waits again after taking a key or a button: what it drew in answer is shown now
+// rather than at the next frame. The wait itself keeps its length.
+void WindowHost::showAnswerIfDrawn() {
+  if (!answerAwaited_ || pc::pictureChangeCount() == changesBeforeInput_) return;
+  showFrame(lastFrame_);
+}
+
+void WindowHost::showFrame(uint64_t frameNumber) {
+  // A picture from before the game's answer leaves the answer still awaited.
+  if (pc::pictureChangeCount() != changesBeforeInput_) answerAwaited_ = false;
   if (pc::adapterMode() != mouseMode_) {  // the mouse's screen changed with the mode
     mouseMode_ = pc::adapterMode();
     sendMouse();
@@ -360,6 +384,7 @@ void WindowHost::handleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       handleMouse(event.button.x, event.button.y, SDL_GetMouseState(nullptr, nullptr));
+      awaitAnswer();
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -399,9 +424,11 @@ void WindowHost::handleKeyDown(const SDL_KeyboardEvent& key) {
       break;
     case KeyAction::Character:
       pc::keyboardPushCharacter(result.code);
+      awaitAnswer();
       break;
     case KeyAction::Extended:
       pc::keyboardPushExtended(result.code);
+      awaitAnswer();
       break;
     case KeyAction::ToggleFullscreen:
       if (key.repeat == 0) toggleFullscreen();
@@ -419,6 +446,13 @@ void WindowHost::handleText(const char* text) {
   uint8_t codes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
   const size_t count = sdl::textToCodes(text, leftAltHeld_, codes, sizeof codes);
   for (size_t i = 0; i < count; ++i) pc::keyboardPushCharacter(codes[i]);
+  if (count > 0) awaitAnswer();
+}
+
+void WindowHost::awaitAnswer() {
+  if (answerAwaited_) return;
+  answerAwaited_ = true;
+  changesBeforeInput_ = pc::pictureChangeCount();
 }
 
 void WindowHost::handleMouse(int windowX, int windowY, uint32_t sdlButtons) {

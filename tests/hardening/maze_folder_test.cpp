@@ -15,6 +15,7 @@
 #include "pc/dos_files.h"
 #include "pc/machine.h"
 #include "run_support.h"
+#include "shell/game_records.h"
 #include "shell/program.h"
 
 namespace {

@@ -8,9 +8,7 @@
 #include "host/headless/headless_host.h"
 #include "host/support/options.h"
 #include "host/support/printable.h"
-#include "pc/dos_files.h"
-#include "pc/frame_clock.h"
-#include "pc/machine.h"
+#include "pc/host_api.h"
 #ifdef DODEVOZ_HAVE_WINDOW
 #include "host/sdl/window_host.h"
 #endif
@@ -68,7 +66,6 @@ int runProgram(int argc, char** argv, Program program, const char* version) {
   }
 
   pc::setMazeFolders(mazeFolders(options));
-  pc::setRetraceAvailable(!options.unpaced);
   try {
     if (options.headless) return runHeadless(options, program);
 #ifdef DODEVOZ_HAVE_WINDOW

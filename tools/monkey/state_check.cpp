@@ -10,7 +10,9 @@
 #include "display/video_modes.h"
 #include "host/support/png_writer.h"
 #include "pc/machine.h"
+#include "pc/power_on.h"
 #include "pc/render.h"
+#include "shell/game_records.h"
 #include "shell/program.h"
 
 namespace monkey {
@@ -159,8 +161,8 @@ void checkScreen(const Json& state, const std::string& pngPath,
   };
 
   // The same records on a machine of our own, drawn afresh as the game redraws its board.
+  pc::powerOn(nullptr);
   resetGameRecords();
-  pc::resetMachine();
   gameState.videoType = get("videoType");
   gameState.bigGlyphs = get("bigGlyphs");
   gameState.scoreLeft = get("scoreLeft");

@@ -7,6 +7,7 @@
 
 #include "host/web/browser.h"
 #include "host/web/browser_input.h"
+#include "host/web/saved_mazes.h"
 #include "host/web/web_host.h"
 #include "pc/bios_clock.h"
 #include "pc/dos_files.h"
@@ -53,7 +54,11 @@ int main() {
   pc::setRetraceAvailable(true);
   pc::setTickCountAtPowerOn(ticksAtTimeOfDay());
   mkdir(kMazeFolder, 0755);  // already there when mazes were shipped with the page
-  pc::setMazeFolders({kMazeFolder});
+  // The player's saved mazes come first, as the player's own folder does on the desktop.
+  host::web::restoreSavedMazes();
+  pc::setMazeFolders({host::web::kSavedMazeFolder, kMazeFolder});
+  pc::setSaveFolder(host::web::kSavedMazeFolder, true);
+  pc::setSavedFileListener(host::web::keepSavedMaze);
 
   host::web::installPage();
   host::web::installBrowserInput(webHost);

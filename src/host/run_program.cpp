@@ -5,13 +5,13 @@
 #include <string>
 
 #include "host/headless/headless_host.h"
-#include "host/maze_folders.h"
-#include "host/options.h"
-#include "host/printable.h"
+#include "host/support/maze_folders.h"
+#include "host/support/options.h"
+#include "host/support/printable.h"
 #include "pc/frame_clock.h"
 #include "pc/machine.h"
 #ifdef DODEVOZ_HAVE_WINDOW
-#include "host/window_host.h"
+#include "host/sdl/window_host.h"
 #endif
 
 namespace host {

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "devices/keyboard.h"
-#include "devices/line_input.h"
-#include "devices/maze_save.h"
 #include "devices/sound.h"
+#include "dialogs/line_input.h"
+#include "dialogs/maze_save.h"
 #include "display/text_output.h"
 #include "shell/active_screen.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/maze_folders.h"
+#include "host/support/maze_folders.h"
 #include "host_test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/maze_folders.h"
+#include "host/support/maze_folders.h"
 #include "maze_picture.h"
 #include "pc/dos_names.h"
 

@@ -61,7 +61,7 @@ int main() {
   pc::setSavedFileListener(host::web::keepSavedMaze);
 
   host::web::installPage();
-  host::web::installBrowserInput(webHost);
+  host::web::installBrowserInput(webHost, [] { webHost.userGesture(); });
   host::web::setHint("Press SPACE to begin; type a letter or click it to play. Drop a maze file here to add it.");
   runDodevoz();
   host::web::setHint("The game has ended. Reload the page to play again.");

@@ -1,9 +1,9 @@
 // Writing the maze in play as a maze file: the bytes are laid out in a buffer first and handed
 // to the DOS file services in one write; their close puts the file in place only when all of it
 // reached the disk.
-#include "devices/maze_save.h"
+#include "dialogs/maze_save.h"
 
-#include "devices/maze_file.h"
+#include "dialogs/maze_file.h"
 #include "display/text_output.h"
 #include "pc/dos_files.h"
 

@@ -1,4 +1,4 @@
-#include "host/maze_folders.h"
+#include "host/support/maze_folders.h"
 
 #include <pwd.h>
 #include <unistd.h>

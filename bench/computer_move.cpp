@@ -10,28 +10,22 @@
 
 #include "ai/computer_move.h"
 #include "common/board.h"
-#include "common/move_view.h"
 #include "devices/retrace.h"
-#include "display/board_move_view.h"
 #include "display/video_modes.h"
 #include "pc/machine.h"
+#include "pc/power_on.h"
 #include "rules/end_of_game.h"
 #include "rules/maze_generator.h"
-#include "rules/rule_records.h"
 #include "self_play.h"
+#include "shell/game_records.h"
 
 namespace {
 
 constexpr int kBoards = 16;
 
 void startMachine(int16_t bigGlyphs, int16_t videoType) {
-  pc::setHost(nullptr);
-  pc::resetMachine();
-  installMoveView(&displayMoveView);
-  resetDisplayState();
-  resetRetrace();
-  resetRuleRecords();
-  resetComputerPlayer();
+  pc::powerOn(nullptr);
+  resetGameRecords();
   retraceUsable = 0;
   gameState.videoType = videoType;
   gameState.bigGlyphs = bigGlyphs;
@@ -131,7 +125,6 @@ void simulatedGames(benchmark::State& state, int16_t bigGlyphs) {
     moves += record.moves;
     benchmark::DoNotOptimize(record.winner);
   }
-  installMoveView(nullptr);
   state.counters["games_per_second"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["moves_per_game"] =

@@ -8,7 +8,7 @@
 #include "common/move_view.h"
 #include "rules/end_of_game.h"
 #include "rules/maze_generator.h"
-#include "rules/rule_records.h"
+#include "shell/game_records.h"
 
 namespace sim {
 
@@ -32,10 +32,9 @@ void appendf(std::string& text, const char* format, auto... values) {
 // whichever worker plays it.
 void startGame(const GameOptions& options, int32_t index) {
   // Nothing is drawn, sounded or waited for: the moves are shown through the view that shows
-  // nothing, and no display is set up. The rules read only the board bounds of the geometry.
-  installMoveView(&nullMoveView);
-  resetRuleRecords();
-  resetComputerPlayer();
+  // nothing, and no machine or display is set up. The rules read only the board bounds of the
+  // geometry.
+  resetGameRecords(nullMoveView);
 
   gameState.alphabetSize = options.alphabetSize;
   gameState.layout = options.layout;

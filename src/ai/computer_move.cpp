@@ -77,15 +77,18 @@ int16_t evaluation() {
 
 }  // namespace
 
-// IQ 2: every letter played on the live Board from the same seed, and the Board put back.
-void chooseByLookahead() {
+namespace {
+
+// IQ 2: every letter played on the live Board from the same seed, and the Board put back. With
+// `ballsListed` the BallList already lists the balls of the Board as it stands.
+void lookAhead(bool ballsListed) {
   chosenLetter = 0;
   bestValue = 0;
   // The best of all trials, for when none leaves the mover's lead above -1000.
   int16_t bestTried = 0;
   int16_t bestTriedValue = 0;
 
-  takeSnapshot();
+  takeSnapshot(ballsListed);
   gameState.showMoves = 0;
   for (int16_t letter = LETTER_A; letter <= LETTER_Z; ++letter) {
     seedRng(1);
@@ -124,6 +127,10 @@ void chooseByLookahead() {
   }
 }
 
+}  // namespace
+
+void chooseByLookahead() { lookAhead(false); }
+
 namespace {
 
 // The BallList lists the balls of the Board as it stands: built for the letter weights, or put
@@ -157,7 +164,7 @@ void computerMove() {
   if (gameState.iqLevel != 2) {
     chooseByFlow();
   } else {
-    chooseByLookahead();
+    lookAhead(true);  // buildLetterWeights has just listed the balls
   }
   gameState.showMoves = 1;
 

@@ -8,14 +8,14 @@
 
 Snapshot snapshot;
 
-void takeSnapshot() {
+void takeSnapshot(bool ballsListed) {
   snapshot.negateMode = gameState.negateMode;
   snapshot.doubleMode = gameState.doubleMode;
   snapshot.scoreLeft = gameState.scoreLeft;
   snapshot.scoreRight = gameState.scoreRight;
   std::memcpy(snapshot.cells, board, sizeof board);
   writtenRows = 0;
-  buildBallList();
+  if (!ballsListed) buildBallList();
   snapshot.ballCount = ballCount;
   std::memcpy(snapshot.balls.balls, ballList.balls, sizeof(BallPosition) * static_cast<size_t>(ballCount));
   findLetterCells(snapshot.letters);

@@ -21,7 +21,8 @@ struct Snapshot {
 };
 extern Snapshot snapshot;
 
-// Copies the game into the snapshot, builds the BallList and finds the letters.
-void takeSnapshot();
+// Copies the game into the snapshot with its BallList (built here unless `ballsListed`: the
+// BallList already lists the balls of the Board as it stands) and finds the letters.
+void takeSnapshot(bool ballsListed = false);
 // Puts the game and the BallList back as takeSnapshot found them.
 void restoreSnapshot();

@@ -131,7 +131,7 @@ bool dropPass(bool listed) {
   gameState.boardChanged = 0;
   if (!listed) buildBallList();
   // A stuck ball that is shown is drawn where it rests, so it takes the whole fall.
-  const bool shown = gameState.showMoves == 1;
+  const bool shown = movesShown();
   for (int16_t i = 0; i < ballCount; ++i) {
     const BallPosition ball = ballList.balls[i];
     if (!shown && stuck(ball.col, ball.row)) {

@@ -27,7 +27,7 @@ int16_t removeCells(CellCode letter, const int16_t* indexes, int16_t count) {
   const auto colOf = [stride](int16_t index) { return static_cast<int16_t>(index % stride); };
   const auto rowOf = [stride](int16_t index) { return static_cast<int16_t>(index / stride); };
 
-  if (gameState.showMoves == 1) {
+  if (movesShown()) {
     int16_t shown = STAR;
     for (int16_t frame = 0; frame < kFlashFrames; ++frame) {
       for (int16_t i = 0; i < count; ++i) moveView().cell(colOf(indexes[i]), rowOf(indexes[i]), shown);

@@ -9,6 +9,11 @@
 #include <cstdint>
 
 #include "common/board.h"
+#include "common/move_view.h"
+
+// Whether a move is shown: showMoves is 1 and the installed view shows something. Each operation
+// of the view that shows nothing does nothing, so a move shown through it may leave them out.
+inline bool movesShown() { return gameState.showMoves == 1 && &moveView() != &nullMoveView; }
 
 // Flashes (while showMoves is 1) and clears every cell of `letter` (1..26) in rows
 // firstRow .. lastRow-1, columns firstCol .. lastCol-1. Returns how many cells it cleared.

@@ -24,20 +24,31 @@ constexpr int16_t kSpace = 32;
 }  // namespace
 
 int16_t countCells() {
-  // Four tallies taken in turn, so that runs of one code do not wait on each other's count.
-  int16_t tallies[4][kGlyphCodes] = {};
+  // Four tallies, each cell of a group of four in its own, so that runs of one code do not wait
+  // on each other's count.
+  int tallies[4][kGlyphCodes] = {};
   int cells = 0;
-  int next = 0;
   const int16_t stride = geometry.rowStride;
   const int16_t firstCol = geometry.firstCol;
   const int16_t lastCol = geometry.lastCol;
+  const auto counted = [](CellCode code) {
+    return static_cast<int>(static_cast<uint16_t>(code - LETTER_A) <= VOID - LETTER_A);
+  };
   for (int16_t row = geometry.lastRow; row >= geometry.firstRow; --row) {
     const CellCode* rowCells = board + row * stride;
-    for (int16_t col = lastCol; col >= firstCol; --col) {
-      const CellCode code = rowCells[col];
-      ++tallies[next][code & 63];
-      next = (next + 1) & 3;
-      cells += static_cast<uint16_t>(code - LETTER_A) <= VOID - LETTER_A;
+    int col = lastCol;
+    for (; col - 3 >= firstCol; col -= 4) {
+      const CellCode a = rowCells[col], b = rowCells[col - 1], c = rowCells[col - 2],
+                     d = rowCells[col - 3];
+      ++tallies[0][a & 63];
+      ++tallies[1][b & 63];
+      ++tallies[2][c & 63];
+      ++tallies[3][d & 63];
+      cells += counted(a) + counted(b) + counted(c) + counted(d);
+    }
+    for (; col >= firstCol; --col) {
+      ++tallies[0][rowCells[col] & 63];
+      cells += counted(rowCells[col]);
     }
   }
   for (int16_t code = 0; code < kGlyphCodes; ++code) {

@@ -126,6 +126,17 @@ void installBrowserInput(WebHost& host) {
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onBlur);
 }
 
+void followTouch(double clientX, double clientY, unsigned buttons) {
+  pointer.clientX = clientX;
+  pointer.clientY = clientY;
+  followButtons(static_cast<unsigned short>(buttons));
+  sendMouse();
+}
+
+void touchGesture() {
+  if (pointer.host != nullptr) pointer.host->userGesture();
+}
+
 void followMouse() {
   const pc::VideoMode mode = pc::adapterMode();
   const bool releaseDue = pointer.shown != buttonsToShow(machineNow());

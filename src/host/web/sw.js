@@ -17,19 +17,20 @@ var FILES = [PAGE, 'dodevoz.js?v=' + BUILD, 'dodevoz.wasm?v=' + BUILD, 'manifest
 // How long the network may take to answer for the page before the cached one is shown.
 var PAGE_TIMEOUT_MS = 4000;
 
-// Fetches every file fresh (past the browser's HTTP cache) and stores them together, or none of
-// them: a page fetched from a newer build than this worker's would name files this cache lacks.
+// Fetches every file fresh (past the browser's HTTP cache), one after the other, into the new
+// cache; when one cannot be had, the new cache is deleted and the old copy stays. A page fetched
+// from a newer build than this worker's would name files this cache lacks, so it is refused too.
 self.addEventListener('install', function (event) {
   event.waitUntil((async function () {
-    var responses = await Promise.all(FILES.map(async function (file) {
-      var response = await fetch(file, { cache: 'reload' });
-      if (!response.ok) throw new Error(file + ': ' + response.status);
-      return response;
-    }));
-    var page = await responses[0].clone().text();
-    if (page.indexOf("'" + BUILD + "'") < 0) throw new Error('the page is of another build');
     var cache = await caches.open(CACHE);
-    await Promise.all(FILES.map(function (file, i) { return cache.put(file, responses[i]); }));
+    for (var i = 0; i < FILES.length; i++) {
+      var response = await fetch(FILES[i], { cache: 'reload' });
+      if (!response.ok) throw new Error(FILES[i] + ': ' + response.status);
+      if (FILES[i] === PAGE && (await response.clone().text()).indexOf("'" + BUILD + "'") < 0) {
+        throw new Error('the page is of another build');
+      }
+      await cache.put(FILES[i], response);
+    }
     await self.skipWaiting();
   })().catch(async function (error) {
     await caches.delete(CACHE);

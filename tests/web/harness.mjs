@@ -1,6 +1,7 @@
 // What the page tests and the measurements share: the built page served on 127.0.0.1, Chromium
 // (the one found on PATH, or DODEVOZ_CHROMIUM) driven headless through playwright-core, the
 // native program run headless for reference pictures, and helpers that wait on the game's state.
+import assert from 'node:assert/strict';
 import { execFile, execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync, existsSync, statSync, accessSync, constants } from 'node:fs';
 import { createServer } from 'node:http';
@@ -97,9 +98,14 @@ export async function openGame(where, url, viewport = { width: 1024, height: 800
   page.on('pageerror', (e) => page.errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
   await page.goto(url);
+  await waitForGame(page);
+  return page;
+}
+
+// Waits until the page's game runs (after a load or a reload).
+export async function waitForGame(page) {
   await page.waitForFunction(() => typeof window.dodevozState === 'function' &&
                              !document.getElementById('hint').textContent.startsWith('Loading'));
-  return page;
 }
 
 export const state = (page) => page.evaluate(() => window.dodevozState());
@@ -235,6 +241,15 @@ export async function compareWithNative(page, shotPath, skip = []) {
     }
     return { pictureDifferences, canvasDifferences, probes, colours: colours.size };
   }, { shotPath, skip });
+}
+
+// The same picture, and on the canvas in the same colours (`colours`: how many different ones
+// the canvas's probe points must have seen at least).
+export function assertSamePicture(result, colours = 3) {
+  assert.deepEqual(result.pictureDifferences, []);
+  assert.ok(result.probes > 1000, `only ${result.probes} probe points`);
+  assert.ok(result.colours >= colours, `the probe points saw ${result.colours} colours`);
+  assert.deepEqual(result.canvasDifferences, []);
 }
 
 // The 2200 bytes of a maze file as the Board elements 0..1099 they load into.

@@ -4,8 +4,8 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { bigCellPixel, canvasPoint, commonestLetter, compareWithNative, launchBrowser, mazeCells, openGame,
-         playArea, runNative, startServer, state, waitForState, waitForTurn, waitFrames, workDir } from './harness.mjs';
+import { assertSamePicture, bigCellPixel, canvasPoint, commonestLetter, compareWithNative, launchBrowser,
+         mazeCells, openGame, playArea, runNative, startServer, state, waitForState, waitForTurn, waitFrames, workDir } from './harness.mjs';
 
 // Puts the page's own listener after the game's: it tells whether the game took a key (the
 // browser's default action is then prevented).
@@ -30,15 +30,6 @@ async function loadMaze(page, typed, cells) {
   await page.keyboard.type(typed);
   await page.keyboard.press('Enter');
   return waitForState(page, (s, want) => s.screen === 'play' && want.every((v, e) => e === 0 || s.board[e] === v), cells);
-}
-
-// The same picture, and on the canvas in the same colours (`colours`: how many different ones
-// the canvas's probe points must have seen at least).
-function assertSamePicture(result, colours = 3) {
-  assert.deepEqual(result.pictureDifferences, []);
-  assert.ok(result.probes > 1000, `only ${result.probes} probe points`);
-  assert.ok(result.colours >= colours, `the probe points saw ${result.colours} colours`);
-  assert.deepEqual(result.canvasDifferences, []);
 }
 
 describe('the dodevoz page', () => {

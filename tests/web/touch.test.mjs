@@ -6,8 +6,9 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { bigCellPixel, canvasPoint, compareWithNative, launchBrowser, mazeCells, openGame, playArea,
-         runNative, startServer, state, waitForState, waitForTurn, waitFrames, workDir } from './harness.mjs';
+import { assertSamePicture, bigCellPixel, canvasPoint, compareWithNative, launchBrowser, mazeCells, openGame,
+         playArea, runNative, startServer, state, waitForGame, waitForState, waitForTurn, waitFrames,
+         workDir } from './harness.mjs';
 
 const PHONES = [['upright', { width: 390, height: 844 }], ['on its side', { width: 844, height: 390 }]];
 
@@ -97,13 +98,6 @@ async function startGameByTouch(page) {
   return waitForState(page, (s) => s.screen === 'play');
 }
 
-// The same picture, pixel for pixel, and on the canvas at every probe point.
-function assertSamePicture(result) {
-  assert.deepEqual(result.pictureDifferences, []);
-  assert.ok(result.probes > 1000, `only ${result.probes} probe points`);
-  assert.deepEqual(result.canvasDifferences, []);
-}
-
 // The names of the cache entries of the page's offline copy, once it holds the whole page of
 // the build the page runs.
 async function waitForOfflineCopy(page) {
@@ -119,6 +113,14 @@ async function waitForOfflineCopy(page) {
     await new Promise((done) => setTimeout(done, 50));
   }
   throw new Error('the page made no offline copy of itself');
+}
+
+// Takes the network away (the server stops, the browser goes offline) and loads the page again.
+async function reloadOffline(page, server) {
+  server.close();
+  await page.context().setOffline(true);
+  await page.reload();
+  await waitForGame(page);
 }
 
 describe('the dodevoz page on a phone', () => {
@@ -295,11 +297,7 @@ describe('the dodevoz page on a phone', () => {
     assert.deepEqual(copy.files.sort(), ['dodevoz.js?v=' + build, 'dodevoz.wasm?v=' + build, 'icon-192.png',
                                          'icon-512.png', 'index.html', 'manifest.webmanifest']);
 
-    own.close();
-    await context.setOffline(true);
-    await page.reload();
-    await page.waitForFunction(() => typeof window.dodevozState === 'function' &&
-                               !document.getElementById('hint').textContent.startsWith('Loading'));
+    await reloadOffline(page, own);
     assert.equal(await page.evaluate(() => window.dodevozBuild), build);
     await startGameByTouch(page);
     assert.deepEqual(page.errors, []);
@@ -327,9 +325,7 @@ describe('the dodevoz page on a phone', () => {
     assert.deepEqual(await second.evaluate(() => caches.keys()), [`dodevoz-${next}`]);
     assert.ok(copy.files.includes(`dodevoz.wasm?v=${next}`) && copy.files.includes(`dodevoz.js?v=${next}`));
 
-    own.close();
-    await context.setOffline(true);
-    await second.reload();
+    await reloadOffline(second, own);
     await waitForState(second, (s) => s.screen === 'notice');
     assert.equal(await second.evaluate(() => window.dodevozBuild), next);
     assert.deepEqual(second.errors, []);

@@ -23,14 +23,15 @@ async function phoneContext(browser, viewport) {
   return context;
 }
 
-// One finger on the screen, moved by the browser's own touch input (touchstart, touchmove,
+// Fingers on the screen (down(a), down(a, b) adds a second one), moved by the browser's own touch input (touchstart, touchmove,
 // touchend as a touch screen makes them).
 async function fingerOf(page) {
   const cdp = await page.context().newCDPSession(page);
   const send = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const points = (ps) => ps.map((p, id) => ({ x: p.x, y: p.y, id }));
   return {
-    down: (p) => send('touchStart', [{ x: p.x, y: p.y }]),
-    move: (p) => send('touchMove', [{ x: p.x, y: p.y }]),
+    down: (...ps) => send('touchStart', points(ps)),
+    move: (...ps) => send('touchMove', points(ps)),
     up: () => send('touchEnd', []),
   };
 }
@@ -172,6 +173,13 @@ describe('the dodevoz page on a phone', () => {
       await assertKeySays(page, 'F2', 'Comp. go');
       await waitFrames(page, 10);
       await assertFits(page, viewport);
+
+      // Turned, the page fits itself to the other way round, without a reload.
+      const turned = { width: viewport.height, height: viewport.width };
+      await page.setViewportSize(turned);
+      await waitFrames(page, 3);
+      await assertFits(page, turned);
+      assert.equal((await state(page)).screen, 'play');
       await assertNoKeyboard(page);
       await context.close();
     });
@@ -231,6 +239,47 @@ describe('the dodevoz page on a phone', () => {
       await context.close();
     });
   }
+
+  test('two fingers: a pinch neither zooms nor scrolls the page, and a tap with two fingers plays the letter under the first', async () => {
+    const context = await phoneContext(browser, PHONES[0][1]);
+    const page = await openGame(context, server.url);
+    await startGameByTouch(page);
+    let s = await waitForState(page, (s) => s.screen === 'play' && s.bigGlyphs === 1);
+    await waitFrames(page, 20);
+    const fingers = await fingerOf(page);
+
+    // A pinch spreading out over the picture: nothing for the page, and no click for the game.
+    const a = await canvasPoint(page, 300, 150, 350), b = await canvasPoint(page, 340, 190, 350);
+    await fingers.down(a);
+    await fingers.down(a, b);
+    for (let step = 1; step <= 5; step++) {
+      await fingers.move({ x: a.x - 8 * step, y: a.y - 8 * step }, { x: b.x + 8 * step, y: b.y + 8 * step });
+    }
+    await fingers.up();
+    const cursor = [s.editCol, s.editRow];
+    s = await waitFrames(page, 10);
+    assert.deepEqual([s.editCol, s.editRow], cursor, 'a pinch clicked');
+    assert.equal(s.sideToMove, 1);
+    assert.ok(!s.text[4].includes('I take'), 'a pinch played a move');
+    assert.deepEqual(await page.evaluate(() => [window.visualViewport.scale, window.scrollX, window.scrollY]), [1, 0, 0]);
+
+    // The first finger on a letter, a second one on a cell without a letter (a click there would
+    // move the edit cursor to it), lifted together: the first finger's letter is played, and the
+    // edit cursor stands where it picked.
+    const letter = playArea(s).find((c) => c.code >= 1 && c.code <= 26 && c.row >= 3);
+    const other = playArea(s).find((c) => (c.code < 1 || c.code > 26) && c.row >= 3 && c.col !== letter.col);
+    const at = async (c) => {
+      const p = bigCellPixel(c.col, c.row);
+      return canvasPoint(page, p.x, p.y, 350);
+    };
+    await fingers.down(await at(letter));
+    await fingers.down(await at(letter), await at(other));
+    await fingers.up();
+    s = await waitForTurn(page, letter.code, playArea(s).filter((c) => c.code === letter.code));
+    assert.deepEqual([s.editCol, s.editRow], [letter.col, letter.row]);
+    await assertNoKeyboard(page);
+    await context.close();
+  });
 
   test('edit mode shows the letters, the digits and the cursor keys, and they edit the maze', async () => {
     const context = await phoneContext(browser, PHONES[0][1]);

@@ -16,7 +16,8 @@ var dodevozKeys = (function () {
 
   // ---- The keys ------------------------------------------------------------------------------
   // name: the accessible name; key, code: the KeyboardEvent's; face: what the key shows, when it
-  // is not its name; span: columns taken in its group's grid.
+  // is not its name; span: columns taken in its group's grid; at: the column it starts at, when
+  // it does not follow the key before it; fn: a function key.
   function key(name, key, code, extra) {
     var k = { name: name, key: key, code: code, face: name, span: 1, at: 0 };
     for (var p in extra || {}) k[p] = extra[p];
@@ -35,7 +36,7 @@ var dodevozKeys = (function () {
   }
   function functionKeys() {
     var keys = [];
-    for (var n = 1; n <= 10; n++) keys.push(key('F' + n, 'F' + n, 'F' + n));
+    for (var n = 1; n <= 10; n++) keys.push(key('F' + n, 'F' + n, 'F' + n, { fn: true }));
     return keys;
   }
 
@@ -155,7 +156,7 @@ var dodevozKeys = (function () {
       var what = s.what[n] || '';
       b.what.textContent = what;
       b.button.title = what;
-      b.button.classList.toggle('idle', b.key.code.charAt(0) === 'F' && what === '');
+      b.button.classList.toggle('idle', b.key.fn === true && what === '');
     }
     if (visibleGroups() !== before) dodevozPage.layout();
   }
@@ -269,5 +270,5 @@ var dodevozKeys = (function () {
     update();
   }
 
-  return { install: install, shown: shown, arrange: arrange, screens: SCREENS };
+  return { install: install, shown: shown, arrange: arrange };
 })();

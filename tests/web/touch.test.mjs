@@ -170,6 +170,7 @@ describe('the dodevoz page on a phone', () => {
       s = await waitForState(page, (s) => s.screen === 'play');
       assert.equal(s.alphabetSize, 25);
       await assertKeySays(page, 'F7', 'Load');
+      await assertKeySays(page, 'F8', 'Save');
       await assertKeySays(page, 'F2', 'Comp. go');
       await waitFrames(page, 10);
       await assertFits(page, viewport);

@@ -11,7 +11,7 @@
 // and hands it over here as the pointer's place and buttons, as the mouse events do.
 #pragma once
 
-#include "pc/machine.h"
+#include "pc/host_api.h"
 
 namespace host::web {
 

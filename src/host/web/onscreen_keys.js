@@ -1,6 +1,7 @@
 // On-screen keys, for a page played without a keyboard: ESC, SPACE, ENTER, -, +, the function
 // keys labelled with what each does on the game's current screen, a keyboard of letters and digits
-// on the screens that read them (edit mode, the prompts, the highlight command, the order form),
+// on the screens that read them (edit mode, the prompts and the replace question, the highlight
+// command, the order form),
 // and the cursor keys in edit mode. Each is a <button> whose accessible name is the key's own name
 // as the headless input script spells it ("SPACE", "F7", "a", "UP"); pressing one gives the
 // program the key press a keyboard would, through the same key mapping.
@@ -67,7 +68,7 @@ var dodevozKeys = (function () {
     title: { groups: [], what: { SPACE: 'Play', ESC: 'Exit', '-': 'Letters', '+': 'Letters',
                                  F1: 'Layout', F2: 'Extras', F3: 'Size', F10: 'Help' } },
     play: { groups: [], what: { ESC: 'Quit', F1: 'Hilite', F2: 'Comp. go', F3: 'Auto', F4: 'IQ',
-                                F5: '2 players', F6: 'Edit', F7: 'Load', F10: 'Help' } },
+                                F5: '2 players', F6: 'Edit', F7: 'Load', F8: 'Save', F10: 'Help' } },
     edit: { groups: ['letters', 'cursor'],
             what: { ESC: 'Done', ENTER: 'Done', SPACE: 'Empty', F1: 'Regen.', F2: 'Cross',
                     F3: 'Star', F4: 'Gelig.', F5: 'Comma', F6: 'Dash', F7: 'Load', F8: 'Slash',
@@ -76,6 +77,7 @@ var dodevozKeys = (function () {
                  what: { ESC: 'Cancel', ENTER: 'Cancel', SPACE: 'Done', F7: 'A', F8: 'B', F9: 'C',
                          F10: 'D' } },
     lineInput: { groups: ['letters'], what: { ENTER: 'OK', ESC: 'Cancel' } },
+    replaceQuestion: { groups: ['letters'], what: { ESC: 'No' } },
     banner: { groups: [], what: { SPACE: 'Go on' } },
     help: { groups: [], what: { SPACE: 'Go on' } },
     advert: { groups: [], what: { SPACE: 'Go on' } },

@@ -52,7 +52,7 @@ set_target_properties(dodevoz_web PROPERTIES
   OUTPUT_NAME dodevoz
   SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web
-  LINK_DEPENDS "${dodevoz_web_dir}/web_page.js;${dodevoz_web_dir}/touch_input.js;${dodevoz_web_dir}/onscreen_keys.js")
+  LINK_DEPENDS "${dodevoz_web_dir}/web_page.js;${dodevoz_web_dir}/saved_mazes.js;${dodevoz_web_dir}/touch_input.js;${dodevoz_web_dir}/onscreen_keys.js")
 
 # The shipped mazes, in the page's /mazes folder.
 file(GLOB dodevoz_maze_files LIST_DIRECTORIES false CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/mazes/*)
@@ -68,11 +68,13 @@ set(dodevoz_web_link_options
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   "SHELL:--pre-js ${dodevoz_web_dir}/web_page.js")
-# The page's controls for touch screens: the finger as the mouse, and the on-screen keys.
-set(dodevoz_page_controls
+# The mazes the player saves, kept in the browser's storage; the page's controls for touch
+# screens: the finger as the mouse, and the on-screen keys.
+set(dodevoz_page_scripts
+  "SHELL:--pre-js ${dodevoz_web_dir}/saved_mazes.js"
   "SHELL:--pre-js ${dodevoz_web_dir}/touch_input.js"
   "SHELL:--pre-js ${dodevoz_web_dir}/onscreen_keys.js")
-target_link_options(dodevoz_web PRIVATE ${dodevoz_web_link_options} ${dodevoz_page_controls}
+target_link_options(dodevoz_web PRIVATE ${dodevoz_web_link_options} ${dodevoz_page_scripts}
                     ${dodevoz_maze_options})
 
 # The page's icons, drawn by the native icon tool with the game's own glyphs.

@@ -1,10 +1,10 @@
 // On-screen keys, for a page played without a keyboard: ESC, SPACE, ENTER, -, +, the function
 // keys labelled with what each does on the game's current screen, a keyboard of letters and digits
-// on the screens that read them (edit mode, the prompts and the replace question, the highlight
-// command, the order form),
-// and the cursor keys in edit mode. Each is a <button> whose accessible name is the key's own name
-// as the headless input script spells it ("SPACE", "F7", "a", "UP"); pressing one gives the
-// program the key press a keyboard would, through the same key mapping.
+// on the screens that read them (edit mode, the load and save prompts and the replace question,
+// the highlight command, the order form), and the cursor keys in edit mode. Each is a <button>
+// whose accessible name is the key's own name as the headless input script spells it ("SPACE",
+// "F7", "a", "UP"); pressing one gives the program the key press a keyboard would, through the
+// same key mapping.
 //
 // The keys are shown while the page is played by touch: when the main pointer is coarse (a phone,
 // a tablet), or a finger touched the page before any key was pressed. A key pressed on a real

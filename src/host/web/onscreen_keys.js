@@ -190,7 +190,7 @@ var dodevozKeys = (function () {
       page.classList.remove('keys-below', 'keys-beside', 'hint-below');
       panel.style.width = hintElement().style.width = '';
     }
-    dodevozPage.showHint();
+    dodevozPage.refreshHint();
     dodevozPage.layout();
   }
 

@@ -139,6 +139,11 @@ var dodevozPage = (function () {
     var hint = document.getElementById('hint');
     if (hint && !hintTimer) hint.textContent = currentHint();
   }
+  // The keys came or went: the hint for a keyboard or for touch, unless the line shows a message.
+  function refreshHint() {
+    var hint = document.getElementById('hint');
+    if (hint && (hint.textContent === hintText || hint.textContent === touchHintText)) showHint();
+  }
   // A message for a few seconds, then the hint again.
   function flashHint(text) {
     var hint = document.getElementById('hint');
@@ -349,7 +354,7 @@ var dodevozPage = (function () {
     canvasRect: canvasRect,
     setPointerHidden: setPointerHidden,
     setHint: setHint,
-    showHint: showHint,
+    refreshHint: refreshHint,
     layout: layout,
     startAudio: startAudio,
     pushSamples: pushSamples,

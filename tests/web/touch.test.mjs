@@ -85,6 +85,12 @@ async function assertFits(page, viewport, fills = true) {
   }
 }
 
+// The middle of a cell of the big layout on VGA, on the page.
+async function cellPoint(page, cell) {
+  const p = bigCellPixel(cell.col, cell.row);
+  return canvasPoint(page, p.x, p.y, 350);
+}
+
 async function assertNoKeyboard(page) {
   assert.equal(await page.evaluate(() => window.realKeys), 0);
   assert.deepEqual(page.errors, []);
@@ -232,8 +238,7 @@ describe('the dodevoz page on a phone', () => {
       // A tap on a letter of the board is that letter's move; the computer answers.
       const cell = playArea(s).find((c) => c.code >= 1 && c.code <= 26 && c.row >= 3);
       const cellsOfLetter = playArea(s).filter((c) => c.code === cell.code);
-      const p = bigCellPixel(cell.col, cell.row);
-      const at = await canvasPoint(page, p.x, p.y, 350);
+      const at = await cellPoint(page, cell);
       await page.touchscreen.tap(at.x, at.y);
       await waitForTurn(page, cell.code, cellsOfLetter);
       await assertNoKeyboard(page);
@@ -269,12 +274,8 @@ describe('the dodevoz page on a phone', () => {
     // edit cursor stands where it picked.
     const letter = playArea(s).find((c) => c.code >= 1 && c.code <= 26 && c.row >= 3);
     const other = playArea(s).find((c) => (c.code < 1 || c.code > 26) && c.row >= 3 && c.col !== letter.col);
-    const at = async (c) => {
-      const p = bigCellPixel(c.col, c.row);
-      return canvasPoint(page, p.x, p.y, 350);
-    };
-    await fingers.down(await at(letter));
-    await fingers.down(await at(letter), await at(other));
+    await fingers.down(await cellPoint(page, letter));
+    await fingers.down(await cellPoint(page, letter), await cellPoint(page, other));
     await fingers.up();
     s = await waitForTurn(page, letter.code, playArea(s).filter((c) => c.code === letter.code));
     assert.deepEqual([s.editCol, s.editRow], [letter.col, letter.row]);

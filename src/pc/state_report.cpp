@@ -108,6 +108,16 @@ void StateWriter::intArray(const char* name, const int16_t* values, int count) {
   out_ += ']';
 }
 
+void StateWriter::intArray(const char* name, const int64_t* values, int count) {
+  key(name);
+  out_ += '[';
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) out_ += ',';
+    out_ += std::to_string(values[i]);
+  }
+  out_ += ']';
+}
+
 void StateWriter::intPair(const char* name, int a, int b) {
   key(name);
   out_ += '[' + std::to_string(a) + ", " + std::to_string(b) + ']';

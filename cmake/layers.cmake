@@ -7,11 +7,11 @@ set(DODEVOZ_LAYERS
   pc              # the emulated PC
   devices         # keyboard, tick clock, retrace, speaker tones, mouse
   display         # video modes, glyphs, board view, text and side panel, the game's MoveView
-  dialogs         # line input, pop-up menu, maze files and their message
+  dialogs         # line input, pop-up menu, maze files (loaded and saved) and their messages
   rules           # the moves, the maze generator, the end of a game
   ai              # the computer player
   shell           # the program: title, play loop, edit mode, help and exit pages
-  host/support    # what the hosts share: options, screenshots, recordings
+  host/support    # what the hosts share: options, maze folders, screenshots, recordings
   host/headless   # the headless host
   host/sdl        # the window host
   host/web        # the web page

@@ -12,7 +12,7 @@
 //   frames        framesBegun, nextFrameStart, framePeriod                        frame_clock.h
 //   sound         speakerState, SquareWaveSynth                                   speaker.h
 //   text          textGridRowUtf, unicodeToCp (print screen, typed characters)    text_grid.h
-//   files         setMazeFolders                                                  dos_files.h
+//   files         setMazeFolders, setSaveFolder                                   dos_files.h
 //   clock         tickCountNow                                                    bios_clock.h
 //   state file    machineStateJson, StateWriter                                   state_report.h
 #pragma once

@@ -22,6 +22,7 @@
 #include "shell/edit_mode.h"
 #include "shell/help_pages.h"
 #include "shell/highlight_letter.h"
+#include "shell/save_command.h"
 
 const char kPlayKeys[] = "abcdefghijklmnopqrstuvwxyz;<=>?@ABCD\r";
 
@@ -189,7 +190,9 @@ void dispatchCommand() {
   } else if (lastKey == kF10) {
     helpCommand();
   } else if (gameState.editMode) {
-    editCommand();
+    editCommand();  // F8 places the slash glyph there
+  } else if (lastKey == kF8) {
+    saveCommand();
   } else {
     playCommand();
   }

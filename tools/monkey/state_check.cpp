@@ -20,12 +20,14 @@ namespace monkey {
 namespace {
 
 // The screens on which a game is in progress (or has just ended, with its banner up).
-const char* const kGameScreens[] = {"play", "edit", "highlight", "lineInput", "banner", "menu"};
+const char* const kGameScreens[] = {"play",   "edit", "highlight", "lineInput", "replaceQuestion",
+                                    "banner", "menu"};
 // The screens drawn in the graphics mode of the adapter.
-const char* const kGraphicsScreens[] = {"title", "play",  "edit", "highlight",
-                                        "lineInput", "banner", "menu"};
-const char* const kScreens[] = {"notice", "title", "play", "edit", "highlight", "lineInput",
-                                "banner", "help", "advert", "orderForm", "menu"};
+const char* const kGraphicsScreens[] = {"title",     "play",            "edit",   "highlight",
+                                        "lineInput", "replaceQuestion", "banner", "menu"};
+const char* const kScreens[] = {"notice",          "title",  "play", "edit",   "highlight",
+                                "lineInput",       "replaceQuestion", "banner", "help",
+                                "advert",          "orderForm",       "menu"};
 
 template <size_t N>
 bool among(const std::string& name, const char* const (&names)[N]) {

@@ -7,6 +7,7 @@
 
 #include "host/web/browser.h"
 #include "host/web/browser_input.h"
+#include "host/web/saved_mazes.h"
 #include "host/web/web_host.h"
 #include "pc/host_api.h"
 #include "shell/program.h"
@@ -41,7 +42,11 @@ int main() {
   const pc::PoweredOn machine(
       webHost, {.tickCountAtPowerOn = pc::tickCountAtTimeOfDay(host::web::localTimeOfDay() / 1000.0)});
   mkdir(kMazeFolder, 0755);  // already there when mazes were shipped with the page
-  pc::setMazeFolders({kMazeFolder});
+  // The player's saved mazes come first, as the player's own folder does on the desktop.
+  host::web::restoreSavedMazes();
+  pc::setMazeFolders({host::web::kSavedMazeFolder, kMazeFolder});
+  pc::setSaveFolder(host::web::kSavedMazeFolder, true);
+  pc::setSavedFileListener(host::web::keepSavedMaze);
 
   host::web::installPage();
   host::web::installBrowserInput(webHost, [] { webHost.userGesture(); });

@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "host/sdl/picture_layout.h"
-#include "host/sdl/sharp_scaler.h"
 #include "host_test_support.h"
 #include "window_test_support.h"
 
@@ -25,18 +25,21 @@ using hosttest::ScratchFolder;
 using windowtest::Child;
 using windowtest::Desktop;
 using windowtest::environmentWith;
+using windowtest::Patience;
 using windowtest::VirtualDisplay;
 using windowtest::WindowPlace;
 using namespace std::chrono_literals;
 
 // A window program on the virtual display, with the pointer over its window (the keyboard
-// follows the pointer on a desktop without a window manager).
+// follows the pointer on a desktop without a window manager). It has started once its window
+// shows a picture.
 struct WindowRun {
   ScratchFolder serverDir, runDir;
   VirtualDisplay display{serverDir};
   std::unique_ptr<Desktop> desktop;
   std::unique_ptr<Child> game;
   WindowPlace window;
+  Patience patience;
 
   void start(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
@@ -46,17 +49,45 @@ struct WindowRun {
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> added{"DISPLAY=" + display.name()};
     added.insert(added.end(), env.begin(), env.end());
+    patience.programStarted();
     game = std::make_unique<Child>(
         argv, environmentWith({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"}, added),
         runDir);
-    window = desktop->findWindow("DODEVOZ", 20s);
+    window = desktop->findWindow("DODEVOZ", 60s);
     ASSERT_NE(window.id, 0u) << game->err();
+    ASSERT_TRUE(desktop->waitForPicture(
+        window.id, [](const hosttest::Picture& p) { return !windowtest::allBlack(p); },
+        patience.forFrames()))
+        << "the window shows no picture: " << game->err();
+    patience.firstPictureShown();
     desktop->pointerTo(window.x + window.width / 2, window.y + window.height / 2);
+  }
+
+  // Waits until the window shows `frame` (an emulated screen, as the headless host saves it),
+  // at most for what comes `frames` display frames from now.
+  bool shows(const hosttest::Picture& frame, int frames, int tolerance = 0,
+             bool integerScale = false) {
+    const hosttest::Picture expected =
+        windowtest::shownPicture(frame, window.width, window.height, integerScale);
+    return desktop->waitForPicture(
+        window.id,
+        [&](const hosttest::Picture& p) {
+          return windowtest::pixelsBeyond(p, expected, tolerance) == 0;
+        },
+        patience.forFrames(frames));
+  }
+
+  // Waits until the window's picture is no longer `before`: the program has taken what it was
+  // sent and shown it.
+  bool changesFrom(const hosttest::Picture& before, int frames, hosttest::Picture* now = nullptr) {
+    return desktop->waitForPicture(
+        window.id, [&](const hosttest::Picture& p) { return p.rgb != before.rgb; },
+        patience.forFrames(frames), now);
   }
 
   // Waits until the program has said `lines` lines on standard output (one per file written).
   std::string outputLines(size_t lines) {
-    const auto end = std::chrono::steady_clock::now() + 5s;
+    const auto end = std::chrono::steady_clock::now() + patience.forFrames();
     std::string out;
     do {
       out = game->out();
@@ -106,11 +137,54 @@ std::string shotName(size_t n) {
 // The window's picture of a game, as F12 saves it and as the screen shows it, next to the
 // headless host's picture after the same keys. The maze is loaded from a file, so that both show
 // the same board whatever the clock seeded; the pointer rests where both hosts put it, on the
-// middle of the screen.
+// middle of the screen. After each step's keys the test waits until the window shows the headless
+// run's picture of that moment, then saves it with F12.
 TEST_P(WindowDrawing, KeysReachTheGameAndTheWindowShowsItsPicture) {
   REQUIRE_VIRTUAL_DISPLAY();
   const DrawingCase& c = GetParam();
+  const bool integerScale = !c.args.empty() && c.args[0] == "--integer-scale";
   const std::string mazes = std::string(DODEVOZ_SOURCE_DIR) + "/mazes";
+
+  struct Step {
+    std::vector<std::vector<unsigned long>> keys;  // each a chord, pressed in turn
+    const char* script;  // the same keys for the headless host, with its waits
+    int frames;          // the frames the headless run waits
+    bool changesNothing;
+  };
+  const std::vector<Step> steps = {
+      // EGA at the adapter question, SPACE on the title screen; F7 (0, 65) asks for a maze,
+      // "SmL2" is typed through the text input with and without Shift, Enter loads it.
+      {{{XK_e}, {XK_space}, {XK_F7}, {XK_Shift_L, XK_s}, {XK_m}, {XK_Shift_L, XK_l}, {XK_2},
+        {XK_Return}},
+       "key e\nkey SPACE\nwait 60\nkey F7\nwait 5\nkeys SmL2\nkey ENTER\nwait 60\n",
+       125,
+       false},
+      // F5 (0, 63): two-player mode; its notice shows in the panel.
+      {{{XK_F5}}, "key F5\nwait 30\n", 30, false},
+      // Ctrl+F (6) makes the animation fast; F2 (0, 60) lets the computer move.
+      {{{XK_Control_L, XK_f}, {XK_F2}}, "key CTRL-F\nkey F2\nwait 300\n", 300, false},
+      // Alt+X and keypad 5 give nothing (an "x" would be a move): the picture is still the last
+      // one half a second later. (A slow machine can only make this check weaker, never fail it.)
+      {{{XK_Alt_L, XK_x}, {XK_KP_Begin}}, "", 35, true},
+      // F10 (0, 68): the first help page.
+      {{{XK_F10}}, "key F10\nwait 60\n", 60, false},
+  };
+  ScratchFolder refDir;
+  std::string script = "mouse 320 175 none\n";
+  for (size_t i = 0; i < steps.size(); ++i) {
+    script += std::string(steps[i].script) + "shot ref-" + std::to_string(i + 1) + ".png\n";
+  }
+  refDir.write("script.txt", script);
+  Child reference({DODEVOZ_BINARY, "--headless", "--maze-dir", mazes, "--script", "script.txt"},
+                  environmentWith({}, {}), refDir);
+  ASSERT_EQ(reference.wait(60s), 0) << reference.err();
+  std::vector<hosttest::Picture> refs(steps.size());
+  for (size_t i = 0; i < steps.size(); ++i) {
+    ASSERT_TRUE(hosttest::readPng(refDir.path("ref-" + std::to_string(i + 1) + ".png"), refs[i]));
+    ASSERT_EQ(refs[i].width, 640);
+    ASSERT_EQ(refs[i].height, 350);
+  }
+
   WindowRun run;
   std::vector<std::string> args{"--mute", "--scale", "1", "--maze-dir", mazes};
   args.insert(args.end(), c.args.begin(), c.args.end());
@@ -118,31 +192,17 @@ TEST_P(WindowDrawing, KeysReachTheGameAndTheWindowShowsItsPicture) {
   if (HasFatalFailure()) return;
   ASSERT_EQ(run.window.width, 640);
   ASSERT_EQ(run.window.height, 480);
-  // Window row 240 is emulated row 175 of 350: the same place as the headless pointer below.
+  // Window row 240 is emulated row 175 of 350: the same place as the headless pointer.
   run.desktop->pointerTo(run.window.x + 320, run.window.y + 240);
 
-  struct Step {
-    std::vector<std::vector<unsigned long>> keys;  // each a chord, pressed in turn
-    std::chrono::milliseconds settle;
-  };
-  const std::vector<Step> steps = {
-      // EGA at the adapter question, SPACE on the title screen; F7 (0, 65) asks for a maze,
-      // "SmL2" is typed through the text input with and without Shift, Enter loads it.
-      {{{XK_e}, {XK_space}, {XK_F7}, {XK_Shift_L, XK_s}, {XK_m}, {XK_Shift_L, XK_l}, {XK_2},
-        {XK_Return}},
-       1000ms},
-      // F5 (0, 63): two-player mode; its notice shows in the panel.
-      {{{XK_F5}}, 500ms},
-      // Ctrl+F (6) makes the animation fast; F2 (0, 60) lets the computer move.
-      {{{XK_Control_L, XK_f}, {XK_F2}}, 5000ms},
-      // Alt+X and keypad 5 give nothing (an "x" would be a move).
-      {{{XK_Alt_L, XK_x}, {XK_KP_Begin}}, 500ms},
-      // F10 (0, 68): the first help page.
-      {{{XK_F10}}, 1000ms},
-  };
   for (size_t i = 0; i < steps.size(); ++i) {
     for (const auto& chord : steps[i].keys) run.desktop->press(chord);
-    std::this_thread::sleep_for(steps[i].settle);
+    if (steps[i].changesNothing) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(steps[i].frames * 1000 / 70));
+    } else {
+      EXPECT_TRUE(run.shows(refs[i], steps[i].frames, c.tolerance, integerScale))
+          << "the window does not show the headless run's picture " << i + 1;
+    }
     run.desktop->press({XK_F12});
     const std::string said = "dodevoz: saved a screenshot to " + shotName(i + 1) + "\n";
     EXPECT_NE(run.outputLines(i + 1).find(said), std::string::npos) << run.game->out();
@@ -154,62 +214,28 @@ TEST_P(WindowDrawing, KeysReachTheGameAndTheWindowShowsItsPicture) {
   ASSERT_TRUE(run.desktop->capture(run.window.id, onScreen))
       << "status " << run.game->wait(0ms) << ": " << run.game->err();
   run.desktop->closeWindow(run.window.id);
-  EXPECT_EQ(run.game->wait(5s), 0) << run.game->err();
-
-  ScratchFolder refDir;
-  refDir.write("script.txt",
-               "mouse 320 175 none\n"
-               "key e\nkey SPACE\nwait 60\nkey F7\nwait 5\nkeys SmL2\nkey ENTER\nwait 60\n"
-               "shot ref-1.png\n"
-               "key F5\nwait 30\nshot ref-2.png\n"
-               "key CTRL-F\nkey F2\nwait 300\nshot ref-3.png\n"
-               "shot ref-4.png\n"
-               "key F10\nwait 60\nshot ref-5.png\n");
-  Child reference({DODEVOZ_BINARY, "--headless", "--maze-dir", mazes, "--script", "script.txt"},
-                  environmentWith({}, {}), refDir);
-  ASSERT_EQ(reference.wait(30s), 0) << reference.err();
+  EXPECT_EQ(run.game->wait(run.patience.forFrames()), 0) << run.game->err();
 
   for (size_t i = 1; i <= steps.size(); ++i) {
-    hosttest::Picture shot, ref;
+    hosttest::Picture shot;
     const std::string name = shotName(i);
+    const hosttest::Picture& ref = refs[i - 1];
     ASSERT_TRUE(hosttest::readPng(run.runDir.path(name), shot));
-    ASSERT_TRUE(hosttest::readPng(refDir.path("ref-" + std::to_string(i) + ".png"), ref));
     EXPECT_EQ(shot.width * 3, shot.height * 4) << name << " is not 4:3";
-    ASSERT_EQ(ref.width, 640);
-    ASSERT_EQ(ref.height, 350);
     std::vector<uint32_t> scaled(shot.rgb.size());
     host::sdl::scaleFrame(ref.rgb.data(), ref.width, ref.height, scaled.data(), shot.width,
                           shot.height);
     size_t differing = 0;
     for (size_t p = 0; p < scaled.size(); ++p) differing += scaled[p] != shot.rgb[p];
     EXPECT_EQ(differing, 0u) << name << " differs from the headless run's picture";
-    if (i != steps.size()) continue;
-
-    // The last picture as the window shows it: the 4:3 picture in its place, black around it.
-    const host::sdl::PictureLayout layout =
-        host::sdl::layoutPicture(onScreen.width, onScreen.height, ref.width, ref.height,
-                                 !c.args.empty() && c.args[0] == "--integer-scale");
-    std::vector<uint32_t> expected(onScreen.rgb.size(), 0);
-    host::sdl::SharpScaler scaler;
-    scaler.setUp(ref.width, ref.height, layout);
-    scaler.draw(ref.rgb.data(), host::sdl::Rect{0, 0, layout.picture.w, layout.picture.h},
-                expected.data() + layout.picture.y * onScreen.width + layout.picture.x,
-                onScreen.width);
-    size_t beyond = 0;
-    for (size_t p = 0; p < expected.size(); ++p) {
-      for (int shift : {0, 8, 16}) {
-        const int a = static_cast<int>((expected[p] >> shift) & 0xFF);
-        const int b = static_cast<int>((onScreen.rgb[p] >> shift) & 0xFF);
-        if (std::abs(a - b) > c.tolerance) {
-          ++beyond;
-          break;
-        }
-      }
-    }
-    EXPECT_EQ(beyond, 0u) << "the window does not show the picture (" << layout.picture.w << "x"
-                          << layout.picture.h << " at " << layout.picture.x << ","
-                          << layout.picture.y << ")";
   }
+  // The last picture as the window shows it: the 4:3 picture in its place, black around it.
+  EXPECT_EQ(windowtest::pixelsBeyond(
+                onScreen,
+                windowtest::shownPicture(refs.back(), onScreen.width, onScreen.height, integerScale),
+                c.tolerance),
+            0u)
+      << "the window does not show the picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -221,10 +247,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The mouse through the window: a left click on a letter plays it, and holding the right button
 // shows the pop-up menu, as the same mouse steps do on the headless host. The pointer is put on
-// an emulated pixel through the window's letterbox (here 640 x 480 showing 640 x 350).
+// an emulated pixel through the window's letterbox (here 640 x 480 showing 640 x 350). Each
+// button is held until the window shows that the game has seen it.
 TEST(WindowRun, TheMouseClicksAndOpensTheMenu) {
   REQUIRE_VIRTUAL_DISPLAY();
   const std::string mazes = std::string(DODEVOZ_SOURCE_DIR) + "/mazes";
+  ScratchFolder refDir;
+  refDir.write("script.txt",
+               "mouse 320 175 none\n"
+               "key e\nkey SPACE\nwait 60\nkey F7\nwait 5\nkeys sml2\nkey ENTER\nwait 60\n"
+               "shot ref-0.png\n"
+               "mouse 200 100 left\nwait 6\nmouse 200 100 none\nwait 300\nshot ref-1.png\n"
+               "mouse 400 200 right\nwait 30\nshot ref-2.png\nmouse 400 200 none\nwait 10\n");
+  Child reference({DODEVOZ_BINARY, "--headless", "--maze-dir", mazes, "--script", "script.txt"},
+                  environmentWith({}, {}), refDir);
+  ASSERT_EQ(reference.wait(60s), 0) << reference.err();
+  hosttest::Picture refs[3];
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(hosttest::readPng(refDir.path("ref-" + std::to_string(i) + ".png"), refs[i]));
+  }
+
   WindowRun run;
   run.start({"--mute", "--scale", "1", "--maze-dir", mazes});
   if (HasFatalFailure()) return;
@@ -238,34 +280,36 @@ TEST(WindowRun, TheMouseClicksAndOpensTheMenu) {
   for (unsigned long key : {XK_e, XK_space, XK_F7, XK_s, XK_m, XK_l, XK_2, XK_Return}) {
     run.desktop->press({key});
   }
-  std::this_thread::sleep_for(1000ms);
+  ASSERT_TRUE(run.shows(refs[0], 125)) << "the maze was not loaded";
+  // The game's pointer moves with the desktop's; then the left button goes down on the letter
+  // under it and stays down until the move begins.
+  hosttest::Picture pointed;
+  hosttest::Picture board;
+  run.desktop->capture(run.window.id, board);
   pointAt(200, 100);
-  run.desktop->button(1, true);  // left: the letter under the pointer is the move
+  EXPECT_TRUE(run.changesFrom(board, 1, &pointed)) << "the pointer did not move";
+  run.desktop->button(1, true);
+  EXPECT_TRUE(run.changesFrom(pointed, 6)) << "the click was not taken";
   run.desktop->button(1, false);
-  std::this_thread::sleep_for(5000ms);
+  EXPECT_TRUE(run.shows(refs[1], 300)) << "the move is not the headless run's";
   run.desktop->press({XK_F12});
+  // Right, held: the menu.
+  hosttest::Picture moved;
+  run.desktop->capture(run.window.id, moved);
   pointAt(400, 200);
-  run.desktop->button(3, true);  // right, held: the menu
-  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(run.changesFrom(moved, 1)) << "the pointer did not move";
+  run.desktop->button(3, true);
+  EXPECT_TRUE(run.shows(refs[2], 30)) << "the menu is not the headless run's";
   run.desktop->press({XK_F12});
-  run.desktop->button(3, false);
   EXPECT_NE(run.outputLines(2).find("dodevoz-002.png"), std::string::npos) << run.game->out();
+  run.desktop->button(3, false);
   run.desktop->closeWindow(run.window.id);
-  EXPECT_EQ(run.game->wait(5s), 0) << run.game->err();
+  EXPECT_EQ(run.game->wait(run.patience.forFrames()), 0) << run.game->err();
 
-  ScratchFolder refDir;
-  refDir.write("script.txt",
-               "mouse 320 175 none\n"
-               "key e\nkey SPACE\nwait 60\nkey F7\nwait 5\nkeys sml2\nkey ENTER\nwait 60\n"
-               "mouse 200 100 left\nwait 6\nmouse 200 100 none\nwait 300\nshot ref-1.png\n"
-               "mouse 400 200 right\nwait 30\nshot ref-2.png\nmouse 400 200 none\nwait 10\n");
-  Child reference({DODEVOZ_BINARY, "--headless", "--maze-dir", mazes, "--script", "script.txt"},
-                  environmentWith({}, {}), refDir);
-  ASSERT_EQ(reference.wait(30s), 0) << reference.err();
   for (int i = 1; i <= 2; ++i) {
-    hosttest::Picture shot, ref;
+    hosttest::Picture shot;
+    const hosttest::Picture& ref = refs[i];
     ASSERT_TRUE(hosttest::readPng(run.runDir.path(shotName(static_cast<size_t>(i))), shot));
-    ASSERT_TRUE(hosttest::readPng(refDir.path("ref-" + std::to_string(i) + ".png"), ref));
     std::vector<uint32_t> scaled(shot.rgb.size());
     host::sdl::scaleFrame(ref.rgb.data(), ref.width, ref.height, scaled.data(), shot.width,
                           shot.height);
@@ -284,9 +328,14 @@ TEST(WindowRun, TheSpeakerSoundsOnTheSoundDevice) {
   const std::string raw = run.runDir.path("speaker.raw");
   run.start({}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw});
   if (HasFatalFailure()) return;
-  std::this_thread::sleep_for(1500ms);
+  // The blip comes at once; the device takes a second and a quarter of sound (16-bit samples at
+  // 48 kHz) in as long.
+  const auto end = std::chrono::steady_clock::now() + run.patience.forFrames(90);
+  std::error_code ec;
+  while (std::filesystem::file_size(raw, ec) < 2 * 60000 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(20ms);
   run.desktop->closeWindow(run.window.id);
-  ASSERT_EQ(run.game->wait(5s), 0) << run.game->err();
+  ASSERT_EQ(run.game->wait(run.patience.forFrames()), 0) << run.game->err();
 
   // 16-bit mono samples at 48 kHz, as the host asks the device for.
   const std::string bytes = hosttest::readFile(raw);
@@ -350,7 +399,7 @@ TEST(WindowRun, ClosingTheWindowEndsTheProgramAtOnce) {
   if (HasFatalFailure()) return;
   run.desktop->press({XK_space});  // VGA: the title screen starts to slide in
   run.desktop->closeWindow(run.window.id);
-  EXPECT_EQ(run.game->wait(3s), 0) << run.game->err();
+  EXPECT_EQ(run.game->wait(run.patience.forFrames()), 0) << run.game->err();
 }
 
 }  // namespace

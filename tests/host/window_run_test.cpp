@@ -64,15 +64,19 @@ struct WindowRun {
   }
 
   // Waits until the window shows `frame` (an emulated screen, as the headless host saves it),
-  // at most for what comes `frames` display frames from now.
+  // at most for what comes `frames` display frames from now. With `middleOnly` the border of
+  // tiles that some screens draw at random is left out.
   bool shows(const hosttest::Picture& frame, int frames, int tolerance = 0,
-             bool integerScale = false) {
+             bool integerScale = false, bool middleOnly = false) {
     const hosttest::Picture expected =
         windowtest::shownPicture(frame, window.width, window.height, integerScale);
+    const int w = window.width, h = window.height;
     return desktop->waitForPicture(
         window.id,
         [&](const hosttest::Picture& p) {
-          return windowtest::pixelsBeyond(p, expected, tolerance) == 0;
+          return middleOnly ? windowtest::pixelsBeyond(p, expected, tolerance, w / 8, h / 8,
+                                                       w * 7 / 8, h * 7 / 8) == 0
+                            : windowtest::pixelsBeyond(p, expected, tolerance) == 0;
         },
         patience.forFrames(frames));
   }
@@ -320,20 +324,44 @@ TEST(WindowRun, TheMouseClicksAndOpensTheMenu) {
 }
 
 // The speaker through a real sound device: SDL's disk-writing device, which takes the samples in
-// real time as a sound card would. The adapter question greets the player with a blip, one frame
-// of the pitch 200 and one of 1000, which the timer makes 179 Hz and 896 Hz.
+// real time as a sound card would. The first help page greets the player with a blip, one frame
+// of the pitch 200 and one of 1000, which the timer makes 179 Hz and 896 Hz. It is asked for once
+// the device is running: a device that starts late (a busy machine) plays what came before its
+// start all at once, as a click.
 TEST(WindowRun, TheSpeakerSoundsOnTheSoundDevice) {
   REQUIRE_VIRTUAL_DISPLAY();
+  ScratchFolder refDir;
+  refDir.write("script.txt",
+               "key e\nwait 70\nshot title.png\nkey F10\nwait 70\nshot help.png\n");
+  Child reference({DODEVOZ_BINARY, "--headless", "--script", "script.txt"}, environmentWith({}, {}),
+                  refDir);
+  ASSERT_EQ(reference.wait(60s), 0) << reference.err();
+  hosttest::Picture title, help;
+  ASSERT_TRUE(hosttest::readPng(refDir.path("title.png"), title));
+  ASSERT_TRUE(hosttest::readPng(refDir.path("help.png"), help));
+
   WindowRun run;
   const std::string raw = run.runDir.path("speaker.raw");
   run.start({}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw});
   if (HasFatalFailure()) return;
-  // The blip comes at once; the device takes a second and a quarter of sound (16-bit samples at
-  // 48 kHz) in as long.
-  const auto end = std::chrono::steady_clock::now() + run.patience.forFrames(90);
-  std::error_code ec;
-  while (std::filesystem::file_size(raw, ec) < 2 * 60000 && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(20ms);
+  // Waits until the device has taken `seconds` more of sound (16-bit samples at 48 kHz).
+  auto soundFor = [&](double seconds) {
+    std::error_code ec;
+    const uintmax_t until =
+        std::filesystem::file_size(raw, ec) + static_cast<uintmax_t>(seconds * 96000);
+    const auto end = std::chrono::steady_clock::now() +
+                     run.patience.forFrames(static_cast<int>(seconds * 70));
+    while (std::filesystem::file_size(raw, ec) < until && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(20ms);
+  };
+  // EGA; the title screen comes with a sound of its own, and once that is over and the device
+  // has run for a while, F10 there.
+  run.desktop->press({XK_e});
+  ASSERT_TRUE(run.shows(title, 70, 0, false, /*middleOnly=*/true)) << "no title screen";
+  soundFor(0.5);
+  run.desktop->press({XK_F10});
+  ASSERT_TRUE(run.shows(help, 70, 0, false, /*middleOnly=*/true)) << "no help page";
+  soundFor(0.5);  // the blip came before the page's last line
   run.desktop->closeWindow(run.window.id);
   ASSERT_EQ(run.game->wait(run.patience.forFrames()), 0) << run.game->err();
 
@@ -345,6 +373,18 @@ TEST(WindowRun, TheSpeakerSoundsOnTheSoundDevice) {
                                       static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
   }
   ASSERT_GT(samples.size(), 48000u) << "the device took less than a second of sound";
+  // The blip is the last sound: the first that sounds after a tenth of a second of quiet, and
+  // what follows it.
+  size_t from = 0;
+  for (size_t i = 0, quiet = 0; i < samples.size(); ++i) {
+    if (std::abs(samples[i]) <= 1000) {
+      ++quiet;
+      continue;
+    }
+    if (quiet >= 4800) from = i;
+    quiet = 0;
+  }
+  samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(from));
   // Rising edges of the square wave (past a threshold, so the ringing of a band-limited edge
   // does not count twice) and the span that sounds.
   std::vector<size_t> rising;
@@ -360,13 +400,13 @@ TEST(WindowRun, TheSpeakerSoundsOnTheSoundDevice) {
     if (samples[i] < -2000) high = false;
   }
   ASSERT_GE(rising.size(), 4u) << "no tone; loudest " << *std::max_element(samples.begin(), samples.end()) << " of " << samples.size() << " " << run.game->err();
-  // The blip lasts two retrace waits of the VGA's 70 Hz: from wherever in its frame the first tone
-  // begins to the second frame start after it, so 14.3 to 28.6 ms; a real-time host on a loaded
+  // The blip lasts two retrace waits of the EGA's 60 Hz: from wherever in its frame the first tone
+  // begins to the second frame start after it, so 16.7 to 33.3 ms; a real-time host on a loaded
   // machine (the sanitizer build, the whole suite side by side) may add a frame. An unpaced run
   // would make it a click of no length at all.
   const double sounding = static_cast<double>(last - first) / 48.0;
-  EXPECT_GE(sounding, 1000.0 / 70 - 3.0);
-  EXPECT_LE(sounding, 1000.0 / 35 + 1000.0 / 70 + 3.0);
+  EXPECT_GE(sounding, 1000.0 / 60 - 3.0);
+  EXPECT_LE(sounding, 1000.0 / 30 + 1000.0 / 60 + 3.0);
   // Periods: 179 Hz is 268 samples, 896 Hz is 53.6. The device runs on its own clock, and the
   // host slews the machine's time onto it, so a period at a tone's edge may come out short or a
   // stray edge appear; the middle period of each tone is its pitch.
@@ -376,15 +416,15 @@ TEST(WindowRun, TheSpeakerSoundsOnTheSoundDevice) {
     if (period > 150 && period < 400) lowPeriods.push_back(period);
     if (period > 30 && period < 80) highPeriods.push_back(period);
   }
-  // The blip is the first sound after the device opened, and the device's first blocks may
-  // start late enough to cut most of the low tone; the high tone always sounds whole.
+  // The low tone may begin late in its frame and sound for less than a period; the high tone
+  // sounds a whole frame.
   ASSERT_FALSE(highPeriods.empty()) << "no period of the high tone";
   auto middle = [](std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  // The low tone sounds for a frame, two and a half of its periods: where one is measured it must
-  // be the lower by about the ratio of the two pitches (5); the high tone, with a dozen periods,
+  // The low tone sounds for at most a frame, three of its periods: where one is measured it must
+  // be the lower by about the ratio of the two pitches (5); the high tone, with fifteen periods,
   // must have its pitch.
   if (!lowPeriods.empty()) {
     EXPECT_GT(middle(lowPeriods), 3.5 * middle(highPeriods));

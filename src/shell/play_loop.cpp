@@ -3,16 +3,16 @@
 #include "shell/play_loop.h"
 
 #include "ai/computer_move.h"
+#include "common/board.h"
 #include "devices/keyboard.h"
-#include "devices/line_input.h"
-#include "devices/maze_file.h"
 #include "devices/mouse.h"
-#include "devices/popup_menu.h"
 #include "devices/sound.h"
+#include "dialogs/line_input.h"
+#include "dialogs/maze_file.h"
+#include "dialogs/popup_menu.h"
 #include "display/board_view.h"
 #include "display/text_output.h"
 #include "display/video_modes.h"
-#include "rules/board.h"
 #include "rules/end_of_game.h"
 #include "rules/maze_generator.h"
 #include "rules/moves.h"
@@ -20,11 +20,7 @@
 #include "shell/edit_mode.h"
 #include "shell/help_pages.h"
 #include "shell/highlight_letter.h"
-
-int16_t lastKey = 0;
-int16_t keyIndex = 0;
-int16_t editCol = 10;
-int16_t editRow = 10;
+#include "shell/save_command.h"
 
 const char kPlayKeys[] = "abcdefghijklmnopqrstuvwxyz;<=>?@ABCD\r";
 
@@ -44,7 +40,8 @@ constexpr int16_t kCtrlC = 3;
 constexpr int16_t kCtrlF = 6;
 constexpr int16_t kEnter = 13;
 constexpr int16_t kEscape = 27;
-constexpr int16_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF10 = 68;
+constexpr int16_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66,
+                  kF10 = 68;
 constexpr int16_t kQuit = 'q';
 constexpr int16_t kPicked = 100;  // keyIndex of a mouse pick or a menu item
 
@@ -198,7 +195,9 @@ void dispatchCommand() {
   } else if (lastKey == kF10) {
     helpCommand();
   } else if (gameState.editMode) {
-    editCommand();
+    editCommand();  // F8 places the slash glyph there
+  } else if (lastKey == kF8) {
+    saveCommand();
   } else {
     playCommand();
   }

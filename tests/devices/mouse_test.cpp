@@ -1,11 +1,13 @@
 // The mouse operations: cellAtPixel in every layout, and the mouseOn switch.
 #include <gtest/gtest.h>
 
+#include "common/board.h"
 #include "devices/mouse.h"
+#include "devices/retrace.h"
 #include "display/video_modes.h"
 #include "pc/machine.h"
 #include "pc/mouse_driver.h"
-#include "rules/board.h"
+#include "pc/power_on.h"
 
 namespace {
 
@@ -22,6 +24,7 @@ TEST_P(CellAtPixel, GivesTheElementUnderThePointer) {
   const PixelCase& c = GetParam();
   resetBoardRecords();
   resetDisplayState();
+  resetRetrace();
   gameState.videoType = c.videoType;
   setLayout(c.layoutKind);
   EXPECT_EQ(cellAtPixel(c.x, c.y), c.element) << "pixel " << c.x << "," << c.y;
@@ -55,8 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A host whose machine clock only moves when the game waits, as the built-in one does.
 TEST(Mouse, ReadsNothingAndKeepsThePositionWhileMouseIsOff) {
-  pc::setHost(nullptr);
-  pc::resetMachine();
+  pc::powerOn(nullptr);
   resetBoardRecords();
   resetMouseRecords();
   gameState.mouseOn = 1;
@@ -75,8 +77,7 @@ TEST(Mouse, ReadsNothingAndKeepsThePositionWhileMouseIsOff) {
 }
 
 TEST(Mouse, ShowAndHideFollowTheLastCallOnlyWhileMouseIsOn) {
-  pc::setHost(nullptr);
-  pc::resetMachine();
+  pc::powerOn(nullptr);
   resetBoardRecords();
   gameState.mouseOn = 1;
   resetMouse();

@@ -1,8 +1,11 @@
 #include "display_machine.h"
 
+#include "common/board.h"
+#include "devices/retrace.h"
 #include "devices/sound.h"
+#include "display/board_move_view.h"
 #include "display/text_output.h"
-#include "rules/board.h"
+#include "shell/game_records.h"
 
 namespace displaytest {
 
@@ -57,15 +60,11 @@ int cellPx(int16_t col) { return 8 * ((col - 1) * geometry.cellWidthBytes + geom
 int cellPy(int16_t row) { return (row - 1) * geometry.cellHeightPx + geometry.originYPx; }
 
 void DisplayTest::SetUp() {
-  pc::setHost(&host);
-  pc::resetMachine();
-  pc::setRetraceAvailable(true);
-  resetBoardRecords();
-  resetDisplayState();
-  resetSoundState();
+  machine.emplace(host);
+  resetGameRecords();
 }
 
-void DisplayTest::TearDown() { pc::setHost(nullptr); }
+void DisplayTest::TearDown() { machine.reset(); }
 
 void DisplayTest::useAdapter(int16_t videoType, int16_t layoutKind) {
   gameState.videoType = videoType;

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "devices/maze_file.h"
+#include "common/board.h"
+#include "dialogs/maze_file.h"
 #include "display/video_modes.h"
 #include "pc/dos_files.h"
 #include "pc/machine.h"
-#include "rules/board.h"
+#include "pc/power_on.h"
 #include "run_support.h"
+#include "shell/game_records.h"
 #include "shell/program.h"
 
 namespace {
@@ -40,8 +42,8 @@ TEST(MazeFolder, AFolderRemovedDuringTheRunRefusesEveryName) {
   ScratchFolder dir;
   fs::create_directory(dir.path("mazes"));
   fs::copy_file(hardening::sourceMazes() + "/sml1", dir.path("mazes/sml1"));
+  pc::powerOn(nullptr);
   resetGameRecords();
-  pc::resetMachine();
   gameState.videoType = VGA;
   enterGraphicsMode();
   pc::setMazeFolders({dir.path("mazes")});

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/retrace.h"
 #include "devices/sound.h"
 #include "display/video_modes.h"
 #include "host_test_support.h"
@@ -22,6 +23,7 @@
 #include "pc/ports.h"
 #include "pc/render.h"
 #include "pc/video_memory.h"
+#include "shell/game_records.h"
 
 namespace {
 
@@ -113,8 +115,7 @@ void pollAndReadMouse() {
 // The game's tone of 1000 for 70 frames (one second at 70 Hz), then silence.
 void soundOneTone() {
   seen.started = true;
-  resetDisplayState();
-  resetSoundState();
+  resetGameRecords();
   probeRetrace();
   seen.toneFrom = pc::host().now();
   playTone(1000, 70);

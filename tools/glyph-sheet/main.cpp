@@ -15,17 +15,20 @@
 #include <string>
 #include <vector>
 
+#include "common/board.h"
+#include "devices/retrace.h"
 #include "display/blit.h"
 #include "display/board_view.h"
 #include "display/glyph_sets.h"
 #include "display/video_modes.h"
-#include "host/png_writer.h"
-#include "shell/help_pages.h"
+#include "host/support/png_writer.h"
 #include "pc/adapter.h"
 #include "pc/frame_clock.h"
 #include "pc/machine.h"
+#include "pc/power_on.h"
 #include "pc/render.h"
-#include "rules/board.h"
+#include "shell/game_records.h"
+#include "shell/help_pages.h"
 #include "tiny_font.h"
 
 namespace {
@@ -68,9 +71,8 @@ void drawTinyText(Image& img, int x, int y, const std::string& text, uint32_t co
 // mode of `videoType` and the geometry and glyph set of `layoutKind` (1 text screen, 0 small
 // board, -1 big board).
 void startScreen(int16_t videoType, int16_t layoutKind) {
-  pc::resetMachine();
-  resetBoardRecords();
-  resetDisplayState();
+  pc::powerOn(nullptr);
+  resetGameRecords();
   gameState.videoType = videoType;
   gameState.bigGlyphs = layoutKind == -1 ? 1 : 0;
   pc::installAdapter(static_cast<pc::AdapterKind>(videoType));

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "host/wav_writer.h"
-#include "pc/speaker.h"
+#include "host/support/wav_writer.h"
+#include "pc/host_api.h"
 
 namespace host {
 

@@ -11,12 +11,13 @@
 #include <cstdio>
 
 #include "ai/computer_move.h"
+#include "common/board.h"
+#include "devices/retrace.h"
 #include "display/video_modes.h"
 #include "host/web/web_host.h"
-#include "pc/machine.h"
-#include "rules/board.h"
+#include "pc/host_api.h"
 #include "rules/maze_generator.h"
-#include "rules/rule_records.h"
+#include "shell/game_records.h"
 
 namespace {
 
@@ -31,12 +32,9 @@ Position positions[kBoards];
 host::web::WebHost webHost;
 
 void startMachine() {
-  pc::setHost(&webHost);
-  pc::resetMachine();
-  resetDisplayState();
-  resetRuleRecords();
-  resetComputerPlayer();
-  display.retraceUsable = 0;
+  pc::powerOn(&webHost);
+  resetGameRecords();
+  retraceUsable = 0;
   gameState.videoType = VGA;
   gameState.bigGlyphs = 1;
   setLayout(-1);

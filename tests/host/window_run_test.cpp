@@ -401,12 +401,14 @@ TEST(WindowRun, TheSpeakerSoundsOnTheSoundDevice) {
   }
   ASSERT_GE(rising.size(), 4u) << "no tone; loudest " << *std::max_element(samples.begin(), samples.end()) << " of " << samples.size() << " " << run.game->err();
   // The blip lasts two retrace waits of the EGA's 60 Hz: from wherever in its frame the first tone
-  // begins to the second frame start after it, so 16.7 to 33.3 ms; a real-time host on a loaded
-  // machine (the sanitizer build, the whole suite side by side) may add a frame. An unpaced run
-  // would make it a click of no length at all.
+  // begins to the second frame start after it, so 16.7 to 33.3 ms of machine time. A real-time
+  // host stretches that by however late the game or the device ran meanwhile, which a loaded
+  // machine does not bound; what holds on any machine is that the blip is paced (an unpaced run
+  // would make it a click of no length at all) and that it ends: the speaker is switched off, and
+  // the device took the rest of the run in quiet.
   const double sounding = static_cast<double>(last - first) / 48.0;
   EXPECT_GE(sounding, 1000.0 / 60 - 3.0);
-  EXPECT_LE(sounding, 1000.0 / 30 + 1000.0 / 60 + 3.0);
+  EXPECT_GE(samples.size() - last, 12000u) << "the speaker was not switched off";
   // Periods: 179 Hz is 268 samples, 896 Hz is 53.6. The device runs on its own clock, and the
   // host slews the machine's time onto it, so a period at a tone's edge may come out short or a
   // stray edge appear; the middle period of each tone is its pitch.

@@ -7,10 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <thread>
+
+#include "host/sdl/picture_layout.h"
+#include "host/sdl/sharp_scaler.h"
 
 // After everything else: X's macros would break the headers that follow.
 #include <X11/Xlib.h>
@@ -121,6 +125,59 @@ VirtualDisplay::VirtualDisplay(const hosttest::ScratchFolder& folder) {
   }
   ::close(fds[0]);
   if (!number.empty()) name_ = ":" + number;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::chrono::milliseconds Patience::startUp() const {
+  const auto measured = startUp_.count() > 0 ? startUp_ : std::chrono::steady_clock::now() - start_;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(measured);
+}
+
+std::chrono::milliseconds Patience::forFrames(int frames) const {
+  return std::chrono::milliseconds(frames * 1000 / 70) + 20 * startUp();
+}
+
+hosttest::Picture shownPicture(const hosttest::Picture& frame, int width, int height,
+                               bool integerScale) {
+  hosttest::Picture shown;
+  shown.width = width;
+  shown.height = height;
+  shown.rgb.assign(static_cast<size_t>(width) * height, 0);
+  const host::sdl::PictureLayout layout =
+      host::sdl::layoutPicture(width, height, frame.width, frame.height, integerScale);
+  host::sdl::SharpScaler scaler;
+  scaler.setUp(frame.width, frame.height, layout);
+  scaler.draw(frame.rgb.data(), host::sdl::Rect{0, 0, layout.picture.w, layout.picture.h},
+              shown.rgb.data() + layout.picture.y * width + layout.picture.x, width);
+  return shown;
+}
+
+size_t pixelsBeyond(const hosttest::Picture& a, const hosttest::Picture& b, int tolerance, int x0,
+                    int y0, int x1, int y1) {
+  if (x1 < 0) x1 = a.width;
+  if (y1 < 0) y1 = a.height;
+  if (a.width != b.width || a.height != b.height) {
+    return static_cast<size_t>(x1 - x0) * static_cast<size_t>(y1 - y0);
+  }
+  size_t beyond = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      for (int shift : {0, 8, 16}) {
+        const int pa = static_cast<int>((a.at(x, y) >> shift) & 0xFF);
+        const int pb = static_cast<int>((b.at(x, y) >> shift) & 0xFF);
+        if (std::abs(pa - pb) > tolerance) {
+          ++beyond;
+          break;
+        }
+      }
+    }
+  }
+  return beyond;
+}
+
+bool allBlack(const hosttest::Picture& picture) {
+  return std::all_of(picture.rgb.begin(), picture.rgb.end(), [](uint32_t p) { return p == 0; });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -315,6 +372,37 @@ bool Desktop::capture(unsigned long window, hosttest::Picture& picture) {
   }
   image->f.destroy_image(image);
   return true;
+}
+
+bool Desktop::waitForPicture(unsigned long window,
+                             const std::function<bool(const hosttest::Picture&)>& wanted,
+                             std::chrono::milliseconds limit, hosttest::Picture* seen) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  hosttest::Picture picture;
+  bool found = false;
+  do {
+    if (capture(window, picture) && wanted(picture)) {
+      found = true;
+      break;
+    }
+    std::this_thread::sleep_for(20ms);
+  } while (std::chrono::steady_clock::now() < end);
+  if (seen != nullptr) *seen = std::move(picture);
+  return found;
+}
+
+bool Desktop::waitUntilWindowsWatched(std::chrono::milliseconds limit) {
+  const long eventMask = SubstructureNotifyMask;
+  const auto end = std::chrono::steady_clock::now() + limit;
+  do {
+    XWindowAttributes a{};
+    if (x().getWindowAttributes(c_->display, DefaultRootWindow(c_->display), &a) != 0 &&
+        (a.all_event_masks & eventMask) == eventMask) {
+      return true;
+    }
+    std::this_thread::sleep_for(20ms);
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
 }
 
 }  // namespace windowtest

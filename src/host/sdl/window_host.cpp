@@ -543,6 +543,19 @@ void chooseDisplayDrivers() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, waylandPossible ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
 }
 
+#ifndef DODEVOZ_APP_ID
+#define DODEVOZ_APP_ID "dodevoz"
+#endif
+
+// The window's class on X11 and its application id on Wayland are the name of the game's desktop
+// entry, so that the desktop shows the entry's name and icon for the window. SDL reads them from
+// these variables; a user's own choice stands.
+void nameTheWindowForTheDesktop() {
+  ::setenv("SDL_VIDEO_X11_WMCLASS", DODEVOZ_APP_ID, 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", DODEVOZ_APP_ID, 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, "DODEVOZ");
+}
+
 void reportNoDisplay(const std::string& reason) {
   std::string line = reason;
   std::replace(line.begin(), line.end(), '\n', ' ');
@@ -554,6 +567,7 @@ void reportNoDisplay(const std::string& reason) {
 
 int runWindow(const Options& options, Program program) {
   chooseDisplayDrivers();
+  nameTheWindowForTheDesktop();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     reportNoDisplay(SDL_GetError());
     return 1;

@@ -13,6 +13,9 @@ packages=(
   xvfb xauth x11-utils            # window tests without a display (xev watches the windows)
   sox                             # measuring recorded sound in the tests
   clang libclang-rt-14-dev        # the fuzz targets (libFuzzer and the sanitizers of clang)
+  desktop-file-utils appstream    # checking the installed desktop entry and AppStream entry
+  man-db groff                    # checking the manual pages
+  dpkg-dev lintian                # the Debian package (dpkg-shlibdeps, dpkg-buildflags) and its check
 )
 
 missing=()

@@ -8,9 +8,10 @@
 #include <cstdint>
 
 #include "ai/computer_move.h"
+#include "common/board.h"
+#include "devices/retrace.h"
 #include "display/video_modes.h"
 #include "pc/machine.h"
-#include "rules/board.h"
 #include "rules/end_of_game.h"
 #include "rules/maze_generator.h"
 #include "rules/rule_records.h"
@@ -23,9 +24,10 @@ void startMachine(int16_t bigGlyphs, int16_t videoType) {
   pc::setHost(nullptr);
   pc::resetMachine();
   resetDisplayState();
+  resetRetrace();
   resetRuleRecords();
   resetComputerPlayer();
-  display.retraceUsable = 0;
+  retraceUsable = 0;
   gameState.videoType = videoType;
   gameState.bigGlyphs = bigGlyphs;
   setLayout(static_cast<int16_t>(-bigGlyphs));

@@ -15,12 +15,12 @@
 #include <string>
 
 #include "ai/computer_move.h"
-#include "devices/maze_file.h"
+#include "common/board.h"
+#include "dialogs/maze_file.h"
 #include "display/video_modes.h"
 #include "pc/dos_files.h"
 #include "pc/frame_clock.h"
 #include "pc/machine.h"
-#include "rules/board.h"
 #include "rules/end_of_game.h"
 #include "rules/maze_generator.h"
 #include "rules/moves.h"

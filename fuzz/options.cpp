@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/options.h"
+#include "host/support/options.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/board.h"
 #include "devices/mouse.h"
-#include "devices/popup_menu.h"
+#include "dialogs/popup_menu.h"
 #include "display/video_modes.h"
-#include "rules/board.h"
 #include "shell/program.h"
 
 namespace {

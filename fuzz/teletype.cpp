@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstdio>
 
+#include "common/board.h"
 #include "display/text_output.h"
 #include "display/video_modes.h"
 #include "pc/adapter.h"
@@ -19,7 +20,6 @@
 #include "pc/render.h"
 #include "pc/state_report.h"
 #include "pc/text_grid.h"
-#include "rules/board.h"
 #include "shell/program.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "ai/flow_map.h"
 #include "ai/snapshot.h"
-#include "display/text_output.h"
-#include "rules/board.h"
+#include "common/board.h"
+#include "common/move_view.h"
 #include "rules/end_of_game.h"
 #include "rules/moves.h"
 #include "rules/rng.h"
@@ -16,13 +16,7 @@ int16_t cellsTaken = 0;
 
 namespace {
 
-constexpr int16_t kThinkingColour = 2;   // green
-constexpr int16_t kMovingColour = 10;    // light green
-constexpr int16_t kPanelTop = 5;
-constexpr int16_t kPanelBottom = 6;
 constexpr int16_t kLeadOffset = 1000;    // IQ 2 values are the lead plus 1000
-
-CellCode capital(int16_t letter) { return static_cast<CellCode>(letter + 64); }
 
 bool anyRemovableLetter() {
   for (int16_t letter = LETTER_A; letter <= LETTER_Z; ++letter) {
@@ -99,8 +93,7 @@ void chooseByLookahead() {
     dropBalls();
     const int16_t value = evaluation();
 
-    panelRight("Hmm..", kPanelTop);
-    putChar(static_cast<uint8_t>(capital(letter)));
+    moveView().letterTried(letter);
 
     if (value > bestValue) {
       chosenLetter = letter;
@@ -127,13 +120,9 @@ void playChosenLetter() {
   gameState.showMoves = 1;
   cellsTaken = removeLetter(chosenLetter);
 
-  setTextColour(kMovingColour);
-  panelRightClear("I take", kPanelTop);
-  panelRightClear("", kPanelBottom);
-  putChar(static_cast<uint8_t>(capital(chosenLetter)));
   const int16_t shown =
       gameState.iqLevel == 2 ? static_cast<int16_t>(bestValue - kLeadOffset) : bestValue;
-  putStringNumber("=", shown);
+  moveView().letterTaken(chosenLetter, shown);
 
   dropBalls();
 }
@@ -144,10 +133,8 @@ void computerMove() {
   chosenLetter = 0;
   cellsTaken = 0;
 
-  drawSidePanel();
-  setTextColour(kThinkingColour);
-  panelRightClear("Hmm..", kPanelTop);
-  panelRightClear("", kPanelBottom);
+  moveView().sidePanel();
+  moveView().thinking();
 
   if (countCells() == 0) return;
   buildFlowMap();

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "rules/board.h"
+#include "common/board.h"
 
 // One weight per Board element (same numbering); only play-area cells are written.
 extern int16_t flowMap[kBoardCells];

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "rules/board.h"
+#include "common/board.h"
 
 struct Snapshot {
   int16_t negateMode;

@@ -1,8 +1,8 @@
 // The mouse driver's four functions as the game uses them, and the pixel-to-cell mapping.
 #include "devices/mouse.h"
 
+#include "common/board.h"
 #include "pc/mouse_driver.h"
-#include "rules/board.h"
 
 int16_t mouseButtons = 0;
 int16_t mouseX = 0;

@@ -2,7 +2,7 @@
 // every length is counted in vertical-retrace periods.
 #include "devices/sound.h"
 
-#include "display/video_modes.h"
+#include "devices/retrace.h"
 #include "pc/ports.h"
 
 uint8_t savedSpeakerBits = 0;

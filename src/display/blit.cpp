@@ -2,10 +2,10 @@
 // the Map Mask and Set/Reset registers, interleaved even/odd line banks on CGA.
 #include "display/blit.h"
 
+#include "common/board.h"
 #include "display/ega_registers.h"
 #include "display/video_modes.h"
 #include "pc/video_memory.h"
-#include "rules/board.h"
 
 namespace {
 

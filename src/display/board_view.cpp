@@ -8,9 +8,10 @@
 // the floor leaves the screen alone); on a text screen it is the tile cells that fit on the screen.
 #include "display/board_view.h"
 
+#include "common/board.h"
+#include "devices/retrace.h"
 #include "display/blit.h"
 #include "display/video_modes.h"
-#include "rules/board.h"
 
 namespace {
 

@@ -11,8 +11,6 @@ constexpr uint16_t kVideoSegmentCga = 0xB800;  // mode 6 and colour text mode 3
 constexpr uint16_t kSequencerPort = 0x3C4;       // index 02h: Map Mask
 constexpr uint16_t kGraphicsControlPort = 0x3CE; // index 00h: Set/Reset, 01h: Enable Set/Reset
 constexpr uint16_t kCrtControlPort = 0x3D4;      // index 0Ch/0Dh: start address high/low
-constexpr uint16_t kInputStatusPort = 0x3DA;     // bit 3: vertical retrace
-constexpr uint8_t kVerticalRetraceBit = 0x08;
 
 constexpr uint8_t kMapMaskIndex = 0x02;
 constexpr uint8_t kSetResetIndex = 0x00;

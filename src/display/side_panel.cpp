@@ -1,7 +1,7 @@
 // The side panel: players, the computer's IQ or edit mode, the help key, the side to move and the
 // NEGATE and DOUBLE modes, at the left and right edges of the game screen.
+#include "common/board.h"
 #include "display/text_output.h"
-#include "rules/board.h"
 
 namespace {
 

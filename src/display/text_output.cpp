@@ -2,13 +2,11 @@
 // the colouring of text-mode rows and the fixed-width texts at the panel edges.
 #include "display/text_output.h"
 
+#include "common/board.h"
 #include "display/ega_registers.h"
 #include "display/video_modes.h"
 #include "pc/bios_video.h"
 #include "pc/video_memory.h"
-#include "rules/board.h"
-
-uint8_t textColour = 0;
 
 namespace {
 
@@ -28,11 +26,6 @@ void colourAttributes(uint8_t attribute, int first, int end) {
 }
 
 }  // namespace
-
-void setTextColour(int16_t colour) {
-  if (gameState.videoType == CGA) return;  // CGA graphics text is always white
-  textColour = static_cast<uint8_t>(colour & 0x7F);
-}
 
 // Row 1..25 colours that row; row 0 sets text mode (a blank screen) and colours every row.
 // Other rows are left alone.

@@ -2,9 +2,8 @@
 #pragma once
 #include <cstdint>
 
-extern uint8_t textColour;
+#include "display/display_state.h"
 
-void setTextColour(int16_t colour);
 void colourTextRows(uint8_t attribute, int16_t row);
 void setCursor(int16_t col, int16_t row);
 void putChar(uint8_t character);

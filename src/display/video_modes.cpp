@@ -1,18 +1,15 @@
-// Video modes, the vertical-retrace clock, the VGA screen slides and the board geometry table.
+// Video modes, the VGA screen slides and the choice of layout from the geometry table.
 #include "display/video_modes.h"
 
-#include "devices/clock.h"
+#include "common/board.h"
+#include "common/layout_table.h"
+#include "devices/retrace.h"
 #include "display/ega_registers.h"
-#include "display/text_output.h"
 #include "pc/bios_video.h"
 #include "pc/ports.h"
 #include "pc/video_memory.h"
-#include "rules/board.h"
 
 namespace {
-
-// At power-on the display is in text mode and the small EGA glyphs are current.
-constexpr DisplayState kDisplayAtStart = {kVideoSegmentCga, 14, 1, 112, &egaSmallGlyphs};
 
 constexpr int32_t kPageBytes = 28000;       // 350 lines of 80 bytes: the page the game draws on
 constexpr int32_t kWindowBytes = 65536;     // the A000h window of each plane
@@ -40,57 +37,25 @@ void clearWindowFrom(int32_t first) {
 
 int32_t slideStep() { return gameState.fastAnimation ? kFastSlideStep : kSlideStep; }
 
-// ---- The geometry table: one row per layout and adapter. ----
-enum LayoutKind { kTextLayout = 0, kSmallLayout = 1, kBigLayout = 2 };
-
-struct LayoutGeometry {
-  bool setsBounds;  // text screens keep the board bounds of the last board layout
-  int16_t boardCols, boardRows, firstCol, lastCol, firstRow, lastRow;
-  int16_t cellWidthBytes, cellHeightPx, glyphBytes, originXBytes, originYPx;
+// The glyph set of each row of the geometry table: [kind][0 CGA, 1 EGA/VGA].
+struct LayoutGlyphs {
+  int16_t glyphBytes;
   const GlyphSet* glyphSet;
 };
 
-// [kind][0 CGA, 1 EGA/VGA]
-const LayoutGeometry kLayouts[3][2] = {
-    {{false, 0, 0, 0, 0, 0, 0, 3, 10, 30, 0, 0, &cgaBorderTiles},
-     {false, 0, 0, 0, 0, 0, 0, 3, 18, 216, 0, 0, &egaBorderTiles}},
-    {{true, 40, 25, 5, 36, 1, 24, 2, 8, 16, 0, 0, &cgaGlyphs},
-     {true, 40, 25, 5, 36, 1, 24, 2, 14, 112, 0, 0, &egaSmallGlyphs}},
-    {{true, 26, 16, 3, 24, 1, 15, 2, 8, 16, 9, 20, &cgaGlyphs},
-     {true, 26, 16, 3, 24, 1, 15, 3, 21, 252, 1, 0, &egaBigGlyphs}},
+const LayoutGlyphs kLayoutGlyphs[3][2] = {
+    {{30, &cgaBorderTiles}, {216, &egaBorderTiles}},
+    {{16, &cgaGlyphs}, {112, &egaSmallGlyphs}},
+    {{16, &cgaGlyphs}, {252, &egaBigGlyphs}},
 };
 
 }  // namespace
-
-DisplayState display = kDisplayAtStart;
 
 void setVideoMode(int16_t mode) { pc::biosSetVideoMode(static_cast<uint8_t>(mode)); }
 
 void setDisplayStart(uint16_t offset) {
   writeIndexedRegister(kCrtControlPort, kStartAddressHighIndex, static_cast<uint8_t>(offset >> 8));
   writeIndexedRegister(kCrtControlPort, kStartAddressLowIndex, static_cast<uint8_t>(offset & 0xFF));
-}
-
-// Polling counts as usable when the retrace bit changes within 2 to 3 clock ticks.
-void probeRetrace() {
-  const int32_t deadline = readTicks() + 3;
-  const uint8_t reference = pc::inPortByte(kInputStatusPort) & kVerticalRetraceBit;
-  for (;;) {
-    if (readTicks() >= deadline) {
-      display.retraceUsable = 0;
-      return;
-    }
-    if ((pc::inPortByte(kInputStatusPort) & kVerticalRetraceBit) != reference) return;
-  }
-}
-
-// Returns at the start of the next vertical retrace, even when called during one.
-void waitRetrace() {
-  if (display.retraceUsable == 0) return;
-  while (pc::inPortByte(kInputStatusPort) & kVerticalRetraceBit) {
-  }
-  while (!(pc::inPortByte(kInputStatusPort) & kVerticalRetraceBit)) {
-  }
 }
 
 void enterGraphicsMode() {
@@ -140,8 +105,8 @@ void revealScreen() {
 }
 
 void setLayout(int16_t kind) {
-  const int layoutKind = kind == 1 ? kTextLayout : kind == 0 ? kSmallLayout : kBigLayout;
-  const LayoutGeometry& g = kLayouts[layoutKind][gameState.videoType == CGA ? 0 : 1];
+  const LayoutKind layoutKind = kind == 1 ? kTextLayout : kind == 0 ? kSmallLayout : kBigLayout;
+  const LayoutGeometry& g = layoutGeometry(layoutKind, gameState.videoType);
   if (g.setsBounds) {
     geometry.boardCols = g.boardCols;
     geometry.boardRows = g.boardRows;
@@ -154,11 +119,7 @@ void setLayout(int16_t kind) {
   geometry.cellHeightPx = g.cellHeightPx;
   geometry.originXBytes = g.originXBytes;
   geometry.originYPx = g.originYPx;
-  display.glyphBytes = g.glyphBytes;
-  display.currentGlyphSet = g.glyphSet;
-}
-
-void resetDisplayState() {
-  display = kDisplayAtStart;
-  textColour = 0;
+  const LayoutGlyphs& glyphs = kLayoutGlyphs[layoutKind][gameState.videoType == CGA ? 0 : 1];
+  display.glyphBytes = glyphs.glyphBytes;
+  display.currentGlyphSet = glyphs.glyphSet;
 }

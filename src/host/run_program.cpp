@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
-#include "host/options.h"
-#include "host/printable.h"
+#include "host/support/options.h"
+#include "host/support/printable.h"
 #include "pc/dos_files.h"
 #include "pc/frame_clock.h"
 #include "pc/machine.h"
 #ifdef DODEVOZ_HAVE_WINDOW
-#include "host/window_host.h"
+#include "host/sdl/window_host.h"
 #endif
 
 namespace host {

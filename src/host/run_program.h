@@ -2,10 +2,9 @@
 // chosen host (window or headless), run the game on it and return the process exit status.
 #pragma once
 
-namespace host {
+#include "host/support/game_program.h"
 
-// The game: runs from power-on until the player leaves (it may also be cut short by the host).
-using Program = void (*)();
+namespace host {
 
 int runProgram(int argc, char** argv, Program program, const char* version);
 

@@ -5,7 +5,7 @@
 
 #include "pc/adapter_state.h"
 #include "pc/fonts.h"
-#include "pc/render.h"
+#include "pc/picture_changes.h"
 #include "pc/text_grid.h"
 
 namespace pc {

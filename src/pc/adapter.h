@@ -4,9 +4,9 @@
 #pragma once
 #include <cstdint>
 
-namespace pc {
+#include "pc/video_mode.h"
 
-enum class VideoMode : uint8_t { Text80x25 = 0x03, Cga640x200 = 0x06, Ega640x350 = 0x10 };
+namespace pc {
 
 // Port traffic of the adapter's registers (called by the port dispatch).
 void adapterPortOut(uint16_t port, uint8_t value);

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "pc/adapter.h"
+#include "pc/video_mode.h"
 
 namespace pc {
 

@@ -6,12 +6,13 @@
 
 #include <cstring>
 
+#include "pc/adapter.h"
 #include "pc/adapter_state.h"
 #include "pc/fonts.h"
 #include "pc/frame_clock.h"
 #include "pc/machine.h"
+#include "pc/picture_changes.h"
 #include "pc/ports.h"
-#include "pc/render.h"
 #include "pc/text_grid.h"
 
 namespace pc {

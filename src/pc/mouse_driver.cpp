@@ -12,7 +12,7 @@
 
 #include "pc/adapter.h"
 #include "pc/frame_clock.h"
-#include "pc/render.h"
+#include "pc/picture_changes.h"
 
 namespace pc {
 namespace {

@@ -23,8 +23,6 @@ namespace pc {
 
 namespace {
 
-uint64_t pictureChanges = 0;
-
 // The BIOS default palette: the EGA's 64-colour values of its 16 colours, with 55h steps.
 constexpr uint32_t kPalette[16] = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
@@ -157,8 +155,6 @@ FrameSize renderFrame(uint32_t* rgb, bool blinkOn) {
   return size;
 }
 
-uint64_t pictureChangeCount() { return pictureChanges; }
 
-void notePictureChange() { ++pictureChanges; }
 
 }  // namespace pc

@@ -7,6 +7,8 @@
 #pragma once
 #include <cstdint>
 
+#include "pc/picture_changes.h"
+
 namespace pc {
 
 constexpr int kMaxFrameWidth = 640;
@@ -27,11 +29,6 @@ FrameSize currentFrameSize();
 // is an underline on scan lines 13 and 14 of the 16-line cell, in the cell's foreground colour.
 FrameSize renderFrame(uint32_t* rgb, bool blinkOn = true);
 
-// A count that moves on whenever something the picture shows may have changed: a store to video
-// memory, a register write, a mode set, the cursor, teletype output, the mouse pointer. A host that
-// finds it (and the blink phase) as it was when it last rendered may keep the picture it has.
-uint64_t pictureChangeCount();
-void notePictureChange();
 
 // The 16 colours of the default palette as 0x00RRGGBB.
 uint32_t paletteRgb(int index);

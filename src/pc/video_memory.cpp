@@ -10,7 +10,7 @@
 #include "pc/video_memory.h"
 
 #include "pc/adapter_state.h"
-#include "pc/render.h"
+#include "pc/picture_changes.h"
 #include "pc/text_grid.h"
 
 namespace pc {

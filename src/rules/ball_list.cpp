@@ -1,7 +1,7 @@
 // The list of balls that the fall engine drops, the end test counts and the computer weighs.
 #include "rules/ball_list.h"
 
-#include "rules/board.h"
+#include "common/board.h"
 
 BallList ballList;
 int16_t ballCount = 0;

@@ -1,9 +1,6 @@
 // What a falling ball does to the cell it tries to enter: the objects it passes through (NEGATOR,
 // BONUS, DOUBLER) and the ones it hits (GELIGNITE, REGENERATOR).
-#include "devices/sound.h"
-#include "display/board_view.h"
-#include "display/text_output.h"
-#include "display/video_modes.h"
+#include "common/move_view.h"
 #include "rules/ball_list.h"
 #include "rules/maze_generator.h"
 #include "rules/moves.h"
@@ -38,24 +35,24 @@ int16_t enterCell(int16_t col, int16_t row) {
     case NEGATOR:
       gameState.negateMode = static_cast<int16_t>(1 - gameState.negateMode);
       if (gameState.showMoves == 1) {
-        drawSidePanel();
-        playTone(200, 1);
+        moveView().sidePanel();
+        moveView().tone(200, 1);
       }
       board[index] = EMPTY;
       return 1;
     case BONUS:
       moverScore() = static_cast<int16_t>(moverScore() + 5 * ballValue());
       if (gameState.showMoves == 1) {
-        drawScores();
-        playTone(1000, 1);
+        moveView().scores();
+        moveView().tone(1000, 1);
       }
       board[index] = EMPTY;
       return 1;
     case DOUBLER:
       gameState.doubleMode = static_cast<int16_t>(1 - gameState.doubleMode);
       if (gameState.showMoves == 1) {
-        drawSidePanel();
-        playTone(400, 1);
+        moveView().sidePanel();
+        moveView().tone(400, 1);
       }
       board[index] = EMPTY;
       return 1;
@@ -86,8 +83,8 @@ void explode(int16_t col, int16_t row) {
         explode(x, y);  // the neighbouring flask blows at once, depth first
       } else if (code < SLOPE_TL || code > BLOCK) {
         if (gameState.showMoves == 1) {
-          drawCell(x, y, STAR);
-          playTone(static_cast<int16_t>((x * y * 10) & 1023), 1);
+          moveView().cell(x, y, STAR);
+          moveView().tone(static_cast<int16_t>((x * y * 10) & 1023), 1);
         }
         setCell(x, y, EMPTY);
       }
@@ -99,12 +96,12 @@ void explode(int16_t col, int16_t row) {
 void regenerate(int16_t col, int16_t row) {
   if (gameState.showMoves == 1) {
     for (int16_t i = 0; i < kRegeneratorFrames; ++i) {
-      drawCell(col, row, BALL);
-      playTone(static_cast<int16_t>(1000 + 50 * i), 1);
-      drawCell(col, row, REGENERATOR);
-      waitRetrace();
+      moveView().cell(col, row, BALL);
+      moveView().tone(static_cast<int16_t>(1000 + 50 * i), 1);
+      moveView().cell(col, row, REGENERATOR);
+      moveView().retrace();
     }
-    drawCell(col, row, EMPTY);
+    moveView().cell(col, row, EMPTY);
   }
   board[cellIndex(col, row)] = EMPTY;
 

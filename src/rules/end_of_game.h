@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "rules/board.h"
+#include "common/board.h"
 
 // How many cells of the play area hold each code (indexed by the code AND 63).
 extern int16_t codeCounts[kGlyphCodes];

@@ -2,9 +2,7 @@
 // else to the side that the step's draw prefers, else to the other side. A ball that stops in the
 // channel row rolls to the mover's hopper and scores. An explosion or a regeneration starts the
 // pass again over a fresh BallList.
-#include "devices/sound.h"
-#include "display/board_view.h"
-#include "display/video_modes.h"
+#include "common/move_view.h"
 #include "rules/ball_list.h"
 #include "rules/moves.h"
 #include "rules/rng.h"
@@ -18,27 +16,27 @@ void scoreBall(int16_t col, int16_t row) {
   if (gameState.sideToMove == 1) {
     for (; col > 3; --col) {
       if (shown) {
-        drawCell(col, row, BALL);
-        waitRetrace();
-        drawCell(col, row, EMPTY);
+        moveView().cell(col, row, BALL);
+        moveView().retrace();
+        moveView().cell(col, row, EMPTY);
       }
     }
     gameState.scoreLeft = static_cast<int16_t>(gameState.scoreLeft + value);
-    if (shown) drawScore(gameState.scoreLeft, 3, geometry.lastRow);
+    if (shown) moveView().score(gameState.scoreLeft, 3, geometry.lastRow);
   } else {
     for (; col < geometry.boardCols - 2; ++col) {
       if (shown) {
-        drawCell(col, row, BALL);
-        waitRetrace();
-        drawCell(col, row, EMPTY);
+        moveView().cell(col, row, BALL);
+        moveView().retrace();
+        moveView().cell(col, row, EMPTY);
       }
     }
     gameState.scoreRight = static_cast<int16_t>(gameState.scoreRight + value);
-    if (shown) drawScore(gameState.scoreRight, geometry.boardCols, geometry.lastRow);
+    if (shown) moveView().score(gameState.scoreRight, geometry.boardCols, geometry.lastRow);
   }
   if (shown) {
-    playTone(700, 1);
-    playTone(350, 1);
+    moveView().tone(700, 1);
+    moveView().tone(350, 1);
   }
 }
 
@@ -77,9 +75,9 @@ FallEnd fall(int16_t col, int16_t row) {
     }
     if (gameState.showMoves == 1) {
       if (moved) {
-        animateBallStep(prevCol, prevRow, static_cast<int16_t>(col - prevCol), 1, BALL);
+        moveView().ballStep(prevCol, prevRow, static_cast<int16_t>(col - prevCol), 1, BALL);
       } else {
-        drawCell(col, row, BALL);
+        moveView().cell(col, row, BALL);
       }
     }
     if (!moved) {

@@ -1,6 +1,5 @@
 // Removing a letter: ten flash frames (STAR and the letter in turn), then every cell cleared.
-#include "display/board_view.h"
-#include "display/video_modes.h"
+#include "common/move_view.h"
 #include "rules/moves.h"
 
 namespace {
@@ -10,7 +9,7 @@ constexpr int16_t kFlashFrames = 10;
 void drawLetterCells(CellCode letter, int16_t glyph) {
   for (int16_t row = geometry.firstRow; row <= geometry.lastRow - 1; ++row) {
     for (int16_t col = geometry.firstCol; col <= geometry.lastCol - 1; ++col) {
-      if (getCell(col, row) == letter) drawCell(col, row, glyph);
+      if (getCell(col, row) == letter) moveView().cell(col, row, glyph);
     }
   }
 }
@@ -34,8 +33,8 @@ int16_t removeLetter(CellCode letter) {
     int16_t shown = STAR;
     for (int16_t frame = 0; frame < kFlashFrames; ++frame) {
       drawLetterCells(letter, shown);
-      waitRetrace();
-      waitRetrace();
+      moveView().retrace();
+      moveView().retrace();
       shown = static_cast<int16_t>(letter + STAR - shown);
     }
   }

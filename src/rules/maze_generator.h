@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "rules/board.h"
+#include "common/board.h"
 
 // The random extra objects, picked by a draw mod 8.
 extern const CellCode extraObjects[8];

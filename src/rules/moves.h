@@ -2,12 +2,13 @@
 // ball collects the objects it passes through and sets off the ones it hits; a ball that reaches
 // the channel row rolls into the mover's hopper and scores.
 //
-// Every drawing, tone and wait happens only while showMoves is 1; with it 0 the same operations
-// change the Board and the GameState identically and make the same random draws in the same order.
+// Every drawing, tone and wait goes through the installed MoveView (common/move_view.h) and happens
+// only while showMoves is 1; with it 0 the same operations change the Board and the GameState
+// identically and make the same random draws in the same order.
 #pragma once
 #include <cstdint>
 
-#include "rules/board.h"
+#include "common/board.h"
 
 // Flashes (while showMoves is 1) and clears every cell of `letter` (1..26) in rows
 // firstRow .. lastRow-1, columns firstCol .. lastCol-1. Returns how many cells it cleared.

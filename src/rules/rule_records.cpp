@@ -1,7 +1,7 @@
 #include "rules/rule_records.h"
 
+#include "common/board.h"
 #include "rules/ball_list.h"
-#include "rules/board.h"
 #include "rules/end_of_game.h"
 #include "rules/rng.h"
 

@@ -1,13 +1,14 @@
 // Edit mode of the play loop: the cursor, its blink, moving it and placing codes under it.
 #include "shell/edit_mode.h"
 
+#include "common/board.h"
 #include "devices/clock.h"
 #include "devices/mouse.h"
+#include "devices/retrace.h"
 #include "display/board_view.h"
 #include "display/text_output.h"
 #include "display/video_modes.h"
-#include "rules/board.h"
-#include "shell/play_loop.h"
+#include "shell/play_input.h"
 
 const char kEditKeys[] = "OPQKMGHI abcdefghijklmnopqrstuvwxyz0123456789:;<=>?@ABCD\r";
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "common/board.h"
 #include "pc/state_report.h"
-#include "rules/board.h"
 #include "shell/active_screen.h"
 #include "shell/play_loop.h"
 

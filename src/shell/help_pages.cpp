@@ -2,14 +2,14 @@
 // shows the picture of each object beside its name.
 #include "shell/help_pages.h"
 
+#include "common/board.h"
 #include "devices/keyboard.h"
 #include "devices/sound.h"
 #include "display/board_view.h"
 #include "display/text_output.h"
 #include "display/video_modes.h"
-#include "rules/board.h"
 #include "shell/active_screen.h"
-#include "shell/title_screen.h"
+#include "shell/tile_border.h"
 
 const char kHelpExplanation[] =
     "        DODEVOZ is a strategy game, easy to learn and hard to master.\n"

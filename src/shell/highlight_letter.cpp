@@ -2,12 +2,13 @@
 // change.
 #include "shell/highlight_letter.h"
 
+#include "common/board.h"
 #include "devices/keyboard.h"
+#include "devices/retrace.h"
 #include "devices/sound.h"
 #include "display/board_view.h"
 #include "display/text_output.h"
 #include "display/video_modes.h"
-#include "rules/board.h"
 #include "shell/active_screen.h"
 
 namespace {

@@ -1,8 +1,9 @@
 #include "shell/main_flow.h"
 
+#include "common/board.h"
+#include "devices/retrace.h"
 #include "display/video_modes.h"
 #include "pc/frame_clock.h"
-#include "rules/board.h"
 #include "shell/exit_pages.h"
 #include "shell/notice_page.h"
 #include "shell/play_loop.h"

@@ -2,11 +2,11 @@
 // ESC to leave at once.
 #include "shell/notice_page.h"
 
+#include "common/board.h"
 #include "devices/keyboard.h"
-#include "devices/line_input.h"
 #include "devices/sound.h"
+#include "dialogs/line_input.h"
 #include "display/text_output.h"
-#include "rules/board.h"
 #include "shell/active_screen.h"
 
 const char kNoticeText[] =

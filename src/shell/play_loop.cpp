@@ -3,16 +3,16 @@
 #include "shell/play_loop.h"
 
 #include "ai/computer_move.h"
+#include "common/board.h"
 #include "devices/keyboard.h"
-#include "devices/line_input.h"
-#include "devices/maze_file.h"
 #include "devices/mouse.h"
-#include "devices/popup_menu.h"
 #include "devices/sound.h"
+#include "dialogs/line_input.h"
+#include "dialogs/maze_file.h"
+#include "dialogs/popup_menu.h"
 #include "display/board_view.h"
 #include "display/text_output.h"
 #include "display/video_modes.h"
-#include "rules/board.h"
 #include "rules/end_of_game.h"
 #include "rules/maze_generator.h"
 #include "rules/moves.h"
@@ -20,11 +20,6 @@
 #include "shell/edit_mode.h"
 #include "shell/help_pages.h"
 #include "shell/highlight_letter.h"
-
-int16_t lastKey = 0;
-int16_t keyIndex = 0;
-int16_t editCol = 10;
-int16_t editRow = 10;
 
 const char kPlayKeys[] = "abcdefghijklmnopqrstuvwxyz;<=>?@ABCD\r";
 

@@ -4,7 +4,9 @@
 
 #include "ai/computer_move.h"
 #include "devices/mouse.h"
+#include "devices/retrace.h"
 #include "devices/sound.h"
+#include "display/board_move_view.h"
 #include "display/video_modes.h"
 #include "pc/state_report.h"
 #include "rules/rule_records.h"
@@ -16,9 +18,11 @@
 #include "shell/title_screen.h"
 
 void resetGameRecords() {
+  installMoveView(&displayMoveView);
   resetRuleRecords();  // the Board, GameState, BoardGeometry, Rng, BallList and codeCounts
   resetComputerPlayer();
   resetDisplayState();
+  resetRetrace();
   resetSoundState();
   resetMouseRecords();
   resetTitleScreenRecords();

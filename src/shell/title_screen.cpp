@@ -2,16 +2,15 @@
 // the next maze (alphabet, layout, extras, glyph size), help on F10.
 #include "shell/title_screen.h"
 
+#include "common/board.h"
 #include "devices/clock.h"
 #include "devices/keyboard.h"
 #include "devices/sound.h"
-#include "display/board_view.h"
 #include "display/text_output.h"
 #include "display/video_modes.h"
-#include "rules/board.h"
-#include "rules/rng.h"
 #include "shell/active_screen.h"
 #include "shell/help_pages.h"
+#include "shell/tile_border.h"
 
 const char kTitleTagLine[] =
     "            Free software: the DOS strategy game, on modern machines\n\n";
@@ -31,11 +30,6 @@ namespace {
 
 // Bit 1 of the tick count at the last border step; 99 (never a masked tick count) forces a step.
 int32_t borderPhase = 99;
-
-constexpr int16_t kTileCols = 26;
-constexpr int16_t kTileRows = 19;
-
-int16_t drawMod(int16_t n) { return static_cast<int16_t>(drawRandom() % n); }
 
 void drawTitlePage() {
   beginScreen();
@@ -74,41 +68,6 @@ void drawOptionsLine() {
   putString(" (F1) ");
   putString(gameState.extrasOn ? "Extras ON.  (F2) " : "Extras OFF. (F2) ");
   putString(gameState.bigGlyphs ? "BIG chrs   (F3)  " : "Small chrs (F3)  ");
-}
-
-void drawTileBorder() {
-  for (int16_t col = 1; col <= kTileCols; ++col) {
-    drawCell(col, 1, drawMod(3));
-    drawCell(col, kTileRows, drawMod(3));
-  }
-  for (int16_t row = 1; row <= kTileRows; ++row) {
-    drawCell(1, row, drawMod(3));
-    drawCell(kTileCols, row, drawMod(3));
-  }
-  drawCell(1, 1, 3);
-  drawCell(1, kTileRows, 3);
-  drawCell(kTileCols, 1, 3);
-  drawCell(kTileCols, kTileRows, 3);
-}
-
-void borderStep() {
-  const int16_t col = static_cast<int16_t>(drawMod(24) + 2);
-  const int16_t row = static_cast<int16_t>(drawMod(17) + 2);
-  const int16_t tile = drawMod(3);
-  waitRetrace();
-  if (drawRandom() % 2 == 1) {
-    drawCell(col, 1, tile);
-    drawCell(col, kTileRows, tile);
-  } else {
-    drawCell(1, row, tile);
-    drawCell(kTileCols, row, tile);
-  }
-}
-
-void scatterTiles() {
-  for (int16_t col = 1; col <= kTileCols; ++col) {
-    for (int16_t row = 1; row <= kTileRows; ++row) drawCell(col, row, drawMod(4));
-  }
 }
 
 int16_t titleScreen() {

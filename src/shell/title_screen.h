@@ -11,13 +11,7 @@ extern const char kTitleBangMessage[];   // row 4 from column 22, after "!"
 // and ESC the board geometry is set for the chosen glyph size.
 int16_t titleScreen();
 
-// The frame of random border tiles around a text screen (also used by the help pages).
-void drawTileBorder();
 // The options line at row 22, in the current text colour.
 void drawOptionsLine();
-// One animation step: a mirrored pair of border tiles changes.
-void borderStep();
-// The whole frame area covered with random tiles of all four kinds.
-void scatterTiles();
 
 void resetTitleScreenRecords();

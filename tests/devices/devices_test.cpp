@@ -3,8 +3,10 @@
 
 #include <vector>
 
+#include "common/board.h"
 #include "devices/clock.h"
 #include "devices/keyboard.h"
+#include "devices/retrace.h"
 #include "devices/sound.h"
 #include "display/video_modes.h"
 #include "pc/bios_clock.h"
@@ -13,7 +15,6 @@
 #include "pc/machine.h"
 #include "pc/ports.h"
 #include "pc/speaker.h"
-#include "rules/board.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ class DevicesTest : public ::testing::Test {
     pc::setRetraceAvailable(true);
     resetBoardRecords();
     resetDisplayState();
+    resetRetrace();
     resetSoundState();
   }
   void TearDown() override { pc::setHost(nullptr); }
@@ -191,7 +193,7 @@ TEST_F(DevicesTest, BlipIsLowThenHigh) {
 }
 
 TEST_F(DevicesTest, WithoutRetraceTonesTakeNoFrames) {
-  display.retraceUsable = 0;
+  retraceUsable = 0;
   const uint64_t frames = pc::framesBegun();
   playSweep();
   playBlip();

@@ -1,11 +1,12 @@
 // The mouse operations: cellAtPixel in every layout, and the mouseOn switch.
 #include <gtest/gtest.h>
 
+#include "common/board.h"
 #include "devices/mouse.h"
+#include "devices/retrace.h"
 #include "display/video_modes.h"
 #include "pc/machine.h"
 #include "pc/mouse_driver.h"
-#include "rules/board.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ TEST_P(CellAtPixel, GivesTheElementUnderThePointer) {
   const PixelCase& c = GetParam();
   resetBoardRecords();
   resetDisplayState();
+  resetRetrace();
   gameState.videoType = c.videoType;
   setLayout(c.layoutKind);
   EXPECT_EQ(cellAtPixel(c.x, c.y), c.element) << "pixel " << c.x << "," << c.y;

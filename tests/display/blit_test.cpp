@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/board.h"
 #include "display_machine.h"
 #include "pc/adapter.h"
-#include "rules/board.h"
 
 namespace displaytest {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "common/board.h"
 #include "display/blit.h"
 #include "display_machine.h"
-#include "rules/board.h"
 
 namespace displaytest {
 namespace {

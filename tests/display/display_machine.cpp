@@ -1,8 +1,10 @@
 #include "display_machine.h"
 
+#include "common/board.h"
+#include "devices/retrace.h"
 #include "devices/sound.h"
+#include "display/board_move_view.h"
 #include "display/text_output.h"
-#include "rules/board.h"
 
 namespace displaytest {
 
@@ -60,8 +62,10 @@ void DisplayTest::SetUp() {
   pc::setHost(&host);
   pc::resetMachine();
   pc::setRetraceAvailable(true);
+  installMoveView(&displayMoveView);
   resetBoardRecords();
   resetDisplayState();
+  resetRetrace();
   resetSoundState();
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/board.h"
 #include "display/glyph_sets.h"
-#include "rules/board.h"
 
 namespace {
 

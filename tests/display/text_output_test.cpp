@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "common/board.h"
 #include "display_machine.h"
 #include "pc/adapter.h"
 #include "pc/text_grid.h"
-#include "rules/board.h"
 
 namespace displaytest {
 namespace {

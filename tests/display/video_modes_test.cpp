@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "common/board.h"
+#include "devices/retrace.h"
 #include "display/blit.h"
 #include "display/text_output.h"
 #include "display_machine.h"
 #include "pc/bios_clock.h"
 #include "pc/video_memory.h"
-#include "rules/board.h"
 
 namespace displaytest {
 namespace {
@@ -27,7 +28,7 @@ TEST_F(VideoModesTest, WaitRetraceEndsAtTheStartOfTheNextFrameEvenDuringARetrace
 
 TEST_F(VideoModesTest, ProbeKeepsRetraceUsableWhenTheBitChanges) {
   probeRetrace();
-  EXPECT_EQ(display.retraceUsable, 1);
+  EXPECT_EQ(retraceUsable, 1);
 }
 
 TEST_F(VideoModesTest, ProbeGivesUpAfterTwoToThreeTicksAndWaitsThenReturnAtOnce) {
@@ -35,7 +36,7 @@ TEST_F(VideoModesTest, ProbeGivesUpAfterTwoToThreeTicksAndWaitsThenReturnAtOnce)
   const uint32_t start = pc::tickCountNow();
   probeRetrace();
   const uint32_t spent = pc::tickCountNow() - start;
-  EXPECT_EQ(display.retraceUsable, 0);
+  EXPECT_EQ(retraceUsable, 0);
   EXPECT_GE(spent, 2u);
   EXPECT_LE(spent, 3u);
 
@@ -129,7 +130,7 @@ TEST_P(SlideTest, RevealScreenRaisesTheNewPictureFromBelowTheBottomEdge) {
 }
 
 TEST_P(SlideTest, WithoutRetraceBothSlidesStillEndInPlace) {
-  display.retraceUsable = 0;
+  retraceUsable = 0;
   const uint64_t frames = pc::framesBegun();
   beginScreen();
   EXPECT_EQ(pc::adapterStartAddress(), 37536);
@@ -257,7 +258,7 @@ TEST_F(VideoModesTest, TextLayoutChangesOnlyCellsGlyphsAndOrigin) {
 }
 
 TEST_F(VideoModesTest, StartValues) {
-  EXPECT_EQ(display.retraceUsable, 1);
+  EXPECT_EQ(retraceUsable, 1);
   EXPECT_EQ(display.currentGlyphSet, &egaSmallGlyphs);
   EXPECT_EQ(display.glyphBytes, 112);
   EXPECT_EQ(textColour, 0);

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "devices/popup_menu.h"
+#include "common/board.h"
+#include "dialogs/popup_menu.h"
 #include "display/video_modes.h"
 #include "host/headless/script.h"
-#include "host/options.h"
-#include "rules/board.h"
+#include "host/support/options.h"
 #include "shell/play_loop.h"
 #include "shell/program.h"
 

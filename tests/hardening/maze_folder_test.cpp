@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "devices/maze_file.h"
+#include "common/board.h"
+#include "dialogs/maze_file.h"
 #include "display/video_modes.h"
 #include "pc/dos_files.h"
 #include "pc/machine.h"
-#include "rules/board.h"
 #include "run_support.h"
 #include "shell/program.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/png_writer.h"
+#include "host/support/png_writer.h"
 #include "run_support.h"
 
 namespace {

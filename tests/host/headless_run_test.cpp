@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/retrace.h"
 #include "devices/sound.h"
 #include "display/video_modes.h"
 #include "host_test_support.h"
@@ -114,6 +115,7 @@ void pollAndReadMouse() {
 void soundOneTone() {
   seen.started = true;
   resetDisplayState();
+  resetRetrace();
   resetSoundState();
   probeRetrace();
   seen.toneFrom = pc::host().now();

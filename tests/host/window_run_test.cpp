@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "host/sdl/picture_layout.h"
-#include "host/window_settings.h"
+#include "host/sdl/window_settings.h"
 #include "icon_table.h"
 #include "host/sdl/sharp_scaler.h"
 #include "host_test_support.h"
@@ -105,15 +105,6 @@ class WindowDrawing : public ::testing::TestWithParam<DrawingCase> {};
 std::string shotName(size_t n) {
   std::string digits = std::to_string(n);
   return "dodevoz-" + std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits + ".png";
-}
-
-// Mesa's OpenGL driver leaves a few allocations behind at exit, inside a library it has already
-// unloaded, so that no leak suppression can name it: the leak check is off for that program.
-std::vector<std::string> withoutDriverLeakCheck(std::vector<std::string> env) {
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
-                "detect_leaks=0");
-  return env;
 }
 
 // The window's picture of a game, as F12 saves it and as the screen shows it, next to the
@@ -228,7 +219,7 @@ TEST_P(WindowDrawing, KeysReachTheGameAndTheWindowShowsItsPicture) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, WindowDrawing,
     ::testing::Values(DrawingCase{"cpu", {}, {}, 0},
-                      DrawingCase{"opengl", {}, withoutDriverLeakCheck({"SDL_RENDER_DRIVER=opengl"}), 8},
+                      DrawingCase{"opengl", {}, {"SDL_RENDER_DRIVER=opengl"}, 8},
                       DrawingCase{"integer", {"--integer-scale"}, {}, 0}),
     [](const ::testing::TestParamInfo<DrawingCase>& info) { return std::string(info.param.name); });
 

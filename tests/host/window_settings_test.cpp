@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "host/window_settings.h"
+#include "host/sdl/window_settings.h"
 #include "host_test_support.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ai/computer_move.h"
-#include "rules/board.h"
+#include "common/board.h"
 #include "rules/rule_records.h"
 
 namespace fixture {

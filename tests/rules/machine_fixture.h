@@ -4,13 +4,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/board.h"
+#include "devices/retrace.h"
+#include "display/board_move_view.h"
 #include "display/glyph_sets.h"
 #include "display/video_modes.h"
 #include "pc/adapter.h"
 #include "pc/frame_clock.h"
 #include "pc/machine.h"
 #include "pc/text_grid.h"
-#include "rules/board.h"
 
 namespace fixture {
 
@@ -19,12 +21,14 @@ namespace fixture {
 inline void startMachine(int16_t bigGlyphs, int16_t videoType = VGA, bool paced = false) {
   pc::setHost(nullptr);
   pc::resetMachine();
+  installMoveView(&displayMoveView);
   resetDisplayState();
+  resetRetrace();
   gameState.videoType = videoType;
   gameState.bigGlyphs = bigGlyphs;
   setLayout(static_cast<int16_t>(-bigGlyphs));
   enterGraphicsMode();
-  display.retraceUsable = paced ? 1 : 0;
+  retraceUsable = paced ? 1 : 0;
 }
 
 // The four planes of the visible page.

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "devices/line_input.h"
-#include "devices/popup_menu.h"
+#include "dialogs/line_input.h"
+#include "dialogs/popup_menu.h"
 #include "shell/play_loop.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "common/board.h"
 #include "pc/adapter.h"
 #include "pc/frame_clock.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/text_grid.h"
-#include "rules/board.h"
 #include "shell/active_screen.h"
 #include "shell/program.h"
 

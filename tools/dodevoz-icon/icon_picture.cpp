@@ -7,7 +7,7 @@
 #include "pc/frame_clock.h"
 #include "pc/machine.h"
 #include "pc/render.h"
-#include "rules/board.h"
+#include "common/board.h"
 
 namespace icon {
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/png_writer.h"
+#include "host/support/png_writer.h"
 #include "icon_picture.h"
 
 namespace {

@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "ai/computer_move.h"
+#include "common/board.h"
+#include "devices/retrace.h"
+#include "display/board_move_view.h"
 #include "display/video_modes.h"
 #include "pc/machine.h"
-#include "rules/board.h"
 #include "rules/end_of_game.h"
 #include "rules/maze_generator.h"
 #include "rules/rule_records.h"
@@ -32,14 +34,16 @@ void appendf(std::string& text, const char* format, auto... values) {
 // options and its index, whichever worker plays it.
 void startGame(const GameOptions& options, int32_t index) {
   pc::resetMachine();
+  installMoveView(&displayMoveView);
   resetDisplayState();
+  resetRetrace();
   resetRuleRecords();
   resetComputerPlayer();
 
   // The real moves draw into the emulated adapter's memory; without a usable retrace no wait
   // waits. The rules do not depend on the adapter, and CGA, with one plane, small glyphs and no
   // in-between frames, is the cheapest to draw on.
-  display.retraceUsable = 0;
+  retraceUsable = 0;
   gameState.videoType = CGA;
   gameState.alphabetSize = options.alphabetSize;
   gameState.layout = options.layout;

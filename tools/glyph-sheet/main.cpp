@@ -15,17 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "common/board.h"
+#include "devices/retrace.h"
 #include "display/blit.h"
 #include "display/board_view.h"
 #include "display/glyph_sets.h"
 #include "display/video_modes.h"
-#include "host/png_writer.h"
-#include "shell/help_pages.h"
+#include "host/support/png_writer.h"
 #include "pc/adapter.h"
 #include "pc/frame_clock.h"
 #include "pc/machine.h"
 #include "pc/render.h"
-#include "rules/board.h"
+#include "shell/help_pages.h"
 #include "tiny_font.h"
 
 namespace {
@@ -71,6 +72,7 @@ void startScreen(int16_t videoType, int16_t layoutKind) {
   pc::resetMachine();
   resetBoardRecords();
   resetDisplayState();
+  resetRetrace();
   gameState.videoType = videoType;
   gameState.bigGlyphs = layoutKind == -1 ? 1 : 0;
   pc::installAdapter(static_cast<pc::AdapterKind>(videoType));

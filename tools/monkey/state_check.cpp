@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/board.h"
 #include "display/board_view.h"
-#include "host/png_writer.h"
 #include "display/video_modes.h"
+#include "host/support/png_writer.h"
 #include "pc/machine.h"
 #include "pc/render.h"
-#include "rules/board.h"
 #include "shell/program.h"
 
 namespace monkey {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/png_writer.h"
+#include "host/support/png_writer.h"
 #include "host/sdl/picture_layout.h"
 
 namespace {

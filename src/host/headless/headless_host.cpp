@@ -5,8 +5,8 @@
 
 #include "host/headless/output_check.h"
 #include "host/headless/speaker_recording.h"
-#include "host/printable.h"
-#include "host/screen_capture.h"
+#include "host/support/printable.h"
+#include "host/support/screen_capture.h"
 #include "pc/bios_clock.h"
 #include "pc/frame_clock.h"
 #include "pc/keyboard.h"

@@ -7,16 +7,12 @@
 #include <vector>
 
 #include "host/headless/script.h"
-#include "host/options.h"
-#include "host/run_program.h"
+#include "host/headless/speaker_recording.h"
+#include "host/support/game_program.h"
+#include "host/support/options.h"
 #include "pc/machine.h"
 
 namespace host {
-
-struct SpeakerChange {
-  pc::Nanos t;
-  pc::SpeakerState state;
-};
 
 class HeadlessHost : public pc::Host {
  public:

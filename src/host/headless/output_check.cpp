@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "host/printable.h"
+#include "host/support/printable.h"
 
 namespace host {
 

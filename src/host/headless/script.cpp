@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/decimal.h"
-#include "host/printable.h"
+#include "host/support/decimal.h"
+#include "host/support/printable.h"
 #include "pc/keyboard.h"
 #include "pc/text_grid.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "host/wav_writer.h"
+#include "host/support/wav_writer.h"
 #include "pc/speaker.h"
 
 namespace host {

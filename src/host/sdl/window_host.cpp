@@ -6,7 +6,7 @@
 // emulated adapter is rendered just after its retrace pulse and, when it differs from the one on
 // the screen, presented at once (no vsync: the adapter's own 70 or 60 Hz paces the game, not the
 // monitor); presenter.h says how it reaches the window.
-#include "host/window_host.h"
+#include "host/sdl/window_host.h"
 
 #include <SDL.h>
 
@@ -23,14 +23,14 @@
 #include <thread>
 #include <vector>
 
-#include "host/png_writer.h"
-#include "host/screen_capture.h"
-#include "host/window_settings.h"
 #include "host/sdl/key_mapping.h"
 #include "host/sdl/picture_layout.h"
 #include "host/sdl/presenter.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/speaker_audio.h"
+#include "host/sdl/window_settings.h"
+#include "host/support/png_writer.h"
+#include "host/support/screen_capture.h"
 #include "icon_table.h"
 #include "pc/adapter.h"
 #include "pc/bios_clock.h"

@@ -7,9 +7,9 @@
 
 #include "host/web/browser.h"
 #include "host/web/key_mapping.h"
-#include "host/web/web_host.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
+#include "pc/machine.h"
 #include "pc/mouse_driver.h"
 
 namespace host::web {
@@ -22,7 +22,8 @@ constexpr const char* kCanvas = "#screen";
 constexpr pc::Nanos kShortestPress = 40'000'000;
 
 struct Pointer {
-  WebHost* host = nullptr;
+  pc::Host* host = nullptr;
+  void (*userGesture)() = nullptr;
   double clientX = -1.0;  // the last place seen, in the page's client coordinates
   double clientY = -1.0;
   uint16_t held = 0;      // the buttons held on the page: bit 0 left, bit 1 right
@@ -75,7 +76,7 @@ void followButtons(unsigned short browserButtons) {
 }
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
-  if (pointer.host != nullptr) pointer.host->userGesture();
+  if (pointer.userGesture != nullptr) pointer.userGesture();
   const KeyCodes k =
       mapBrowserKey(e->key, e->code, KeyModifiers{e->shiftKey != 0, e->ctrlKey != 0,
                                                   e->altKey != 0, e->metaKey != 0});
@@ -89,7 +90,7 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
 }
 
 EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* e, void*) {
-  if (pointer.host != nullptr) pointer.host->userGesture();
+  if (pointer.userGesture != nullptr) pointer.userGesture();
   pointer.clientX = static_cast<double>(e->clientX);
   pointer.clientY = static_cast<double>(e->clientY);
   followButtons(e->buttons);
@@ -114,8 +115,9 @@ EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
 
 }  // namespace
 
-void installBrowserInput(WebHost& host) {
+void installBrowserInput(pc::Host& host, void (*userGesture)()) {
   pointer.host = &host;
+  pointer.userGesture = userGesture;
   pointer.mode = pc::adapterMode();
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKeyDown);
   emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, onMouseDown);

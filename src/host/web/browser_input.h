@@ -8,11 +8,12 @@
 // 40 ms at least, however quick the click.
 #pragma once
 
+#include "pc/machine.h"
+
 namespace host::web {
 
-class WebHost;
-
-void installBrowserInput(WebHost& host);
+// `host` gives the machine time of presses; `userGesture` is told of every key and click.
+void installBrowserInput(pc::Host& host, void (*userGesture)());
 // Called as each frame begins: when the mode changed the driver's screen (640 x 350 or
 // 640 x 200) the pointer's place is mapped again, and a button released after a short press is
 // let go once it has been shown held long enough for the game to see it.

@@ -56,7 +56,7 @@ int main() {
   pc::setMazeFolders({kMazeFolder});
 
   host::web::installPage();
-  host::web::installBrowserInput(webHost);
+  host::web::installBrowserInput(webHost, [] { webHost.userGesture(); });
   host::web::setHint("Press SPACE to begin; type a letter or click it to play. Drop a maze file here to add it.");
   runDodevoz();
   host::web::setHint("The game has ended. Reload the page to play again.");

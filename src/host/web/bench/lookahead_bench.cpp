@@ -11,10 +11,11 @@
 #include <cstdio>
 
 #include "ai/computer_move.h"
+#include "common/board.h"
+#include "devices/retrace.h"
 #include "display/video_modes.h"
 #include "host/web/web_host.h"
 #include "pc/machine.h"
-#include "rules/board.h"
 #include "rules/maze_generator.h"
 #include "rules/rule_records.h"
 
@@ -34,9 +35,10 @@ void startMachine() {
   pc::setHost(&webHost);
   pc::resetMachine();
   resetDisplayState();
+  resetRetrace();
   resetRuleRecords();
   resetComputerPlayer();
-  display.retraceUsable = 0;
+  retraceUsable = 0;
   gameState.videoType = VGA;
   gameState.bigGlyphs = 1;
   setLayout(-1);

@@ -1,4 +1,4 @@
-#include "host/screen_capture.h"
+#include "host/support/screen_capture.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "host/png_writer.h"
+#include "host/support/png_writer.h"
 #include "pc/adapter.h"
 #include "pc/render.h"
 #include "pc/text_grid.h"

@@ -1,9 +1,9 @@
-#include "host/options.h"
+#include "host/support/options.h"
 
 #include <string_view>
 
-#include "host/decimal.h"
-#include "host/printable.h"
+#include "host/support/decimal.h"
+#include "host/support/printable.h"
 
 namespace host {
 

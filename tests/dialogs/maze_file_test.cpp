@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "devices/maze_file.h"
+#include "common/board.h"
+#include "devices/retrace.h"
+#include "dialogs/maze_file.h"
 #include "display/text_output.h"
 #include "display/video_modes.h"
 #include "pc/dos_files.h"
 #include "pc/machine.h"
 #include "pc/text_grid.h"
-#include "rules/board.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ class LoadMaze : public ::testing::Test {
     pc::setMazeFolders({folder_.string()});
     resetBoardRecords();
     resetDisplayState();
+    resetRetrace();
     gameState.videoType = VGA;
     enterGraphicsMode();
     for (int e = 0; e < kBoardCells; ++e) board[e] = static_cast<CellCode>(e % 40 == 0 ? VOID : e % 27);

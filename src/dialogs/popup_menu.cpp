@@ -1,8 +1,8 @@
 // The pop-up menu: drawing, the press-hold-release selection and the clean-up.
-#include "devices/popup_menu.h"
+#include "dialogs/popup_menu.h"
 
-#include "devices/line_input.h"
 #include "devices/mouse.h"
+#include "dialogs/line_input.h"
 #include "display/blit.h"
 #include "display/text_output.h"
 #include "display/video_modes.h"

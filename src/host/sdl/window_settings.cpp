@@ -1,4 +1,4 @@
-#include "host/window_settings.h"
+#include "host/sdl/window_settings.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,8 +12,8 @@
 #include <ostream>
 #include <vector>
 
-#include "host/decimal.h"
-#include "host/printable.h"
+#include "host/support/decimal.h"
+#include "host/support/printable.h"
 
 namespace host {
 

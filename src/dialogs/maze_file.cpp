@@ -1,6 +1,6 @@
 // Reading a maze file into the Board. The whole file is read into a buffer and checked before a
 // single cell of the Board changes, so a refused file never leaves a half-old, half-new maze.
-#include "devices/maze_file.h"
+#include "dialogs/maze_file.h"
 
 #include "display/text_output.h"
 #include "pc/dos_files.h"

@@ -4,15 +4,16 @@
 
 #include <vector>
 
+#include "common/board.h"
 #include "devices/mouse.h"
-#include "devices/popup_menu.h"
+#include "devices/retrace.h"
+#include "dialogs/popup_menu.h"
 #include "display/text_output.h"
 #include "display/video_modes.h"
 #include "pc/adapter.h"
 #include "pc/machine.h"
 #include "pc/mouse_driver.h"
 #include "pc/text_grid.h"
-#include "rules/board.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ void startEgaScreen(int16_t videoType = EGA) {
   pc::resetMachine();
   resetBoardRecords();
   resetDisplayState();
+  resetRetrace();
   resetMouseRecords();
   gameState.videoType = videoType;
   enterGraphicsMode();

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "devices/line_input.h"
+#include "common/board.h"
+#include "devices/retrace.h"
+#include "dialogs/line_input.h"
 #include "display/text_output.h"
 #include "display/video_modes.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/text_grid.h"
-#include "rules/board.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ TEST_P(ReadLine, KeepsWhatWasTypedWithinTheLimit) {
   pc::resetMachine();
   resetBoardRecords();
   resetDisplayState();
+  resetRetrace();
   gameState.videoType = VGA;
   enterGraphicsMode();
   for (const Key& k : c.keys) {

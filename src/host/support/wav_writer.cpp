@@ -1,4 +1,4 @@
-#include "host/wav_writer.h"
+#include "host/support/wav_writer.h"
 
 #include <cerrno>
 #include <algorithm>

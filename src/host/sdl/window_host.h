@@ -1,8 +1,8 @@
 // The window host (SDL2): a window, sound and input from the desktop. Built only when the build
 // has SDL2 (DODEVOZ_HAVE_WINDOW).
 #pragma once
-#include "host/options.h"
-#include "host/run_program.h"
+#include "host/support/game_program.h"
+#include "host/support/options.h"
 
 namespace host {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "rules/board.h"
+#include "common/board.h"
 
 constexpr int16_t kMazeFileBytes = 2200;
 constexpr int16_t kMazeFileCells = kMazeFileBytes / 2;

@@ -92,7 +92,8 @@ constexpr bool isBoardIndex(int index) { return index >= 0 && index < kBoardCell
 // The cell at (col, row): element row * rowStride + col. No bounds test. Inline: the rules and
 // the computer's lookahead read cells in their innermost loops.
 inline CellCode getCell(int16_t col, int16_t row) { return board[row * geometry.rowStride + col]; }
-// Stores `code` in the cell (code -1: keeps the cell's code) and, while showMoves is 1, draws it.
+// Stores `code` in the cell (code -1: keeps the cell's code) and, while showMoves is 1, shows it
+// through the installed MoveView (common/move_view.h).
 void setCell(int16_t col, int16_t row, CellCode code);
 
 // Puts the Board, the GameState and the BoardGeometry back to their values at program start.

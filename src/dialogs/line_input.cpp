@@ -1,5 +1,5 @@
 // Line input with an underscore as its visible cursor, and the character search.
-#include "devices/line_input.h"
+#include "dialogs/line_input.h"
 
 #include "devices/keyboard.h"
 #include "display/text_output.h"

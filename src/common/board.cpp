@@ -1,7 +1,7 @@
 // The Board, the GameState and the BoardGeometry, and the two cell operations of the rules.
-#include "rules/board.h"
+#include "common/board.h"
 
-#include "display/board_view.h"
+#include "common/move_view.h"
 
 CellCode board[kBoardCells];
 GameState gameState;
@@ -58,7 +58,7 @@ void setCell(int16_t col, int16_t row, CellCode code) {
   } else {
     board[row * geometry.rowStride + col] = code;
   }
-  if (gameState.showMoves == 1) drawCell(col, row, code);
+  if (gameState.showMoves == 1) moveView().cell(col, row, code);
 }
 
 void resetBoardRecords() {

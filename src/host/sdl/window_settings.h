@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/options.h"
+#include "host/support/options.h"
 
 namespace host {
 

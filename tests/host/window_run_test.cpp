@@ -379,6 +379,18 @@ TEST(WindowRun, ShowsTheGamesIcon) {
   EXPECT_EQ(run.game->wait(5s), 0) << run.game->err();
 }
 
+// The program's own lines on standard error (a sanitizer build adds its report of suppressions).
+std::vector<std::string> programLines(const std::string& err) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < err.size()) {
+    const size_t end = std::min(err.find('\n', start), err.size());
+    if (err.compare(start, 9, "dodevoz: ") == 0) lines.push_back(err.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
 struct SettingsRun {
   std::string settingsText;                 // "" for no file
   std::vector<std::string> args;
@@ -408,7 +420,7 @@ TEST(WindowRun, KeepsItsSettingsBetweenRuns) {
     EXPECT_EQ(run.window.height, r.height);
     run.desktop->closeWindow(run.window.id);
     EXPECT_EQ(run.game->wait(5s), 0) << run.game->err();
-    EXPECT_EQ(run.game->err(), "");
+    EXPECT_EQ(programLines(run.game->err()), std::vector<std::string>{}) << run.game->err();
     host::WindowSettings saved;
     std::string error;
     ASSERT_TRUE(host::parseSettings(hosttest::readFile(file), saved, error)) << error;
@@ -435,9 +447,9 @@ TEST(WindowRun, DamagedSettingsAreReportedAndKept) {
   EXPECT_EQ(run.window.width, 1280) << "the default size: the whole file is ignored";
   run.desktop->closeWindow(run.window.id);
   EXPECT_EQ(run.game->wait(5s), 0) << run.game->err();
-  const std::string err = run.game->err();
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-  EXPECT_NE(err.find("line 2: not \"key = value\""), std::string::npos) << err;
+  const std::vector<std::string> said = programLines(run.game->err());
+  ASSERT_EQ(said.size(), 1u) << run.game->err();
+  EXPECT_NE(said[0].find("line 2: not \"key = value\""), std::string::npos) << said[0];
   EXPECT_EQ(hosttest::readFile(file + ".bak"), damaged);
   host::WindowSettings saved;
   std::string error;

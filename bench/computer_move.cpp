@@ -12,21 +12,18 @@
 #include "devices/retrace.h"
 #include "display/video_modes.h"
 #include "pc/machine.h"
+#include "pc/power_on.h"
 #include "rules/end_of_game.h"
 #include "rules/maze_generator.h"
-#include "rules/rule_records.h"
+#include "shell/game_records.h"
 
 namespace {
 
 constexpr int kBoards = 16;
 
 void startMachine(int16_t bigGlyphs, int16_t videoType) {
-  pc::setHost(nullptr);
-  pc::resetMachine();
-  resetDisplayState();
-  resetRetrace();
-  resetRuleRecords();
-  resetComputerPlayer();
+  pc::powerOn(nullptr);
+  resetGameRecords();
   retraceUsable = 0;
   gameState.videoType = videoType;
   gameState.bigGlyphs = bigGlyphs;

@@ -1,9 +1,11 @@
-# cmake -DSOURCE_DIR=/path/to/src -DLAYERS=a,b,... -P check_layers.cmake
+# cmake -DSOURCE_DIR=/path/to/src -DLAYERS=a,b,... [-DENTRIES=folder:header,...] -P check_layers.cmake
 # Fails, naming each offending line, when a file of SOURCE_DIR lies outside the folders of LAYERS,
-# includes a header of a folder later in LAYERS, or takes part in a circle of includes between
-# files (a file and its header, X.h and X.cpp, count as one).
+# includes a header of a folder later in LAYERS, reaches the folder of an ENTRIES header other
+# than through it, or takes part in a circle of includes between files (a file and its header,
+# X.h and X.cpp, count as one).
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "," ";" LAYERS "${LAYERS}")
+string(REPLACE "," ";" ENTRIES "${ENTRIES}")
 
 # The position in LAYERS of `folder` (a path relative to SOURCE_DIR): that of the longest entry that
 # is the folder itself or one of its parents; -1 for none.
@@ -49,6 +51,16 @@ foreach(file IN LISTS files)
     if(headerRank GREATER rank)
       string(APPEND problems "  src/${file}: #include \"${header}\" points up the folder order\n")
     endif()
+    foreach(entry IN LISTS ENTRIES)
+      string(REPLACE ":" ";" entry "${entry}")
+      list(GET entry 0 entryUser)
+      list(GET entry 1 entryHeader)
+      get_filename_component(entryFolder ${entryHeader} DIRECTORY)
+      if((folder STREQUAL entryUser OR folder MATCHES "^${entryUser}/") AND
+         headerFolder STREQUAL entryFolder AND NOT header STREQUAL entryHeader)
+        string(APPEND problems "  src/${file}: #include \"${header}\" instead of \"${entryHeader}\"\n")
+      endif()
+    endforeach()
     string(REGEX REPLACE "\\.(h|cpp)$" "" headerUnit ${header})
     if(NOT headerUnit STREQUAL unit)
       list(APPEND deps_${unitId} ${headerUnit})

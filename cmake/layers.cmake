@@ -7,20 +7,26 @@ set(DODEVOZ_LAYERS
   pc              # the emulated PC
   devices         # keyboard, tick clock, retrace, speaker tones, mouse
   display         # video modes, glyphs, board view, text and side panel, the game's MoveView
-  dialogs         # line input, pop-up menu, maze files and their message
+  dialogs         # line input, pop-up menu, maze files (loaded and saved) and their messages
   rules           # the moves, the maze generator, the end of a game
   ai              # the computer player
   shell           # the program: title, play loop, edit mode, help and exit pages
-  host/support    # what the hosts share: options, screenshots, recordings
+  host/support    # what the hosts share: options, maze folders, screenshots, recordings
   host/headless   # the headless host
   host/sdl        # the window host
   host/web        # the web page
   host            # the program's entry: picks the host
 )
 
+# The one header through which the folders that begin with the first name reach the folder of
+# the second: the hosts call into the machine only through what pc/host_api.h lists.
+set(DODEVOZ_LAYER_ENTRIES host:pc/host_api.h)
+
 list(JOIN DODEVOZ_LAYERS "," dodevoz_layer_list)
+list(JOIN DODEVOZ_LAYER_ENTRIES "," dodevoz_layer_entries)
 set(dodevoz_layer_check
   ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}/src -DLAYERS=${dodevoz_layer_list}
+  -DENTRIES=${dodevoz_layer_entries}
   -P ${PROJECT_SOURCE_DIR}/cmake/check_layers.cmake)
 add_custom_target(dodevoz_layers ALL COMMAND ${dodevoz_layer_check}
                   COMMENT "Checking that every #include of src/ points down the folder order" VERBATIM)

@@ -21,9 +21,11 @@
 #include "pc/dos_files.h"
 #include "pc/frame_clock.h"
 #include "pc/machine.h"
+#include "pc/power_on.h"
 #include "rules/end_of_game.h"
 #include "rules/maze_generator.h"
 #include "rules/moves.h"
+#include "shell/game_records.h"
 #include "shell/play_loop.h"
 #include "shell/program.h"
 
@@ -71,8 +73,8 @@ void writeMazeFile(const uint8_t* data, size_t size) {
 
 // The game as the play loop has it when the load command runs: an adapter, a layout, a maze.
 void startGame(const Controls& c) {
+  pc::powerOn(nullptr);
   resetGameRecords();
-  pc::resetMachine();
   const auto adapter = static_cast<int16_t>(c.at(0, VGA) % 3);
   gameState.videoType = adapter;
   pc::installAdapter(static_cast<pc::AdapterKind>(adapter));

@@ -14,6 +14,7 @@
 #include "devices/mouse.h"
 #include "dialogs/popup_menu.h"
 #include "display/video_modes.h"
+#include "shell/game_records.h"
 #include "shell/program.h"
 
 namespace {

@@ -17,9 +17,11 @@
 #include "pc/bios_video.h"
 #include "pc/machine.h"
 #include "pc/ports.h"
+#include "pc/power_on.h"
 #include "pc/render.h"
 #include "pc/state_report.h"
 #include "pc/text_grid.h"
+#include "shell/game_records.h"
 #include "shell/program.h"
 
 namespace {
@@ -58,8 +60,8 @@ void setMode(uint8_t selector) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   Input in{data, size};
+  pc::powerOn(nullptr);
   resetGameRecords();
-  pc::resetMachine();
   setMode(in.byte());
   char text[17];
   while (!in.done()) {

@@ -48,6 +48,9 @@ run_one() {
   local seed=$1 adapter=$2
   local dir=$work/run-$seed-$adapter
   mkdir -p "$dir"
+  # A maze folder of the run's own: F8 saves into it, so that no run sees another's saves and a
+  # kept failure holds the folder its script played with.
+  cp -a "$mazes" "$dir/mazes"
   cd "$dir"
   "$monkey" script "$seed" "$adapter" "$steps" >script.txt
   local waited ticks status=0 verdict=ok
@@ -55,7 +58,7 @@ run_one() {
   ticks=$(( (seed * 7919) % 65536 ))
   ASAN_OPTIONS=detect_leaks=1:exitcode=99 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:exitcode=98 \
     timeout 600 "$game" --headless --script script.txt --state end.json --screenshot end.png \
-    --maze-dir "$mazes" --start-ticks "$ticks" --max-frames $((waited + 20000)) \
+    --maze-dir "$dir/mazes" --start-ticks "$ticks" --max-frames $((waited + 20000)) \
     >stdout.txt 2>stderr.txt || status=$?
   if grep -qE 'AddressSanitizer|LeakSanitizer|runtime error:' stderr.txt; then
     verdict="sanitizer report"

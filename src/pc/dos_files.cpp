@@ -1,12 +1,9 @@
-// DOS file services for the maze files: open for reading, read, close.
+// DOS file services for the maze files: open, read, create, write, close.
 //
-// The typed name is looked up as DOS would look it up in one directory: case does not matter.
-// The maze folders are searched in order and the first one holding a matching regular file wins.
-// Anything that is not a plain file name is refused before the folders are looked at: an empty
-// name, "." and "..", names with a path separator, a drive colon or a wildcard, and the DOS device
-// names (CON, PRN, AUX, NUL, COM1..COM9, LPT1..LPT9, with or without an extension, as DOS treats
-// them). Of the folder's entries only regular files count, and a symbolic link only when the
-// file it leads to lies inside the same folder.
+// One table of handles serves both sides. A file opened for reading is the host file the name
+// finds in the maze folders. A created file is a temporary file in the save folder until its
+// close: then it is flushed to the disk and renamed over its name in one step, so that the name
+// holds either the old file or the whole new one, never part of it.
 #include "pc/dos_files.h"
 
 #include <fcntl.h>
@@ -15,110 +12,130 @@
 
 #include <array>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <system_error>
+
+#include "pc/dos_names.h"
 
 namespace pc {
 namespace {
 
 constexpr int kFirstHandle = 5;  // 0..4 are the standard devices
 constexpr int kHandles = 8;
+constexpr int kTemporaryNameTries = 100;
+
+struct OpenFile {
+  int fd = -1;
+  bool created = false;
+  bool failed = false;      // a write went wrong: the close gives the file up
+  std::string temporary;    // created: the file being written
+  std::string target;       // created: the path it takes at the close
+};
 
 std::vector<std::string> mazeFolders = {"."};
-std::array<int, kHandles> openFiles = [] {
-  std::array<int, kHandles> a{};
-  a.fill(-1);
-  return a;
-}();
+std::string saveFolder;
+bool makeSaveFolder = false;
+SavedFileListener savedFileListener = nullptr;
+std::array<OpenFile, kHandles> openFiles;
+unsigned temporaryCount = 0;
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool sameNameIgnoringCase(const std::string& a, const char* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i] != '\0'; ++i) {
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return i == a.size() && b[i] == '\0';
-}
-
-bool isDeviceName(const char* name) {
-  std::string base;
-  for (const char* p = name; *p != '\0' && *p != '.'; ++p) base += upper(*p);
-  // DOS ignores trailing blanks of the base name.
-  while (!base.empty() && base.back() == ' ') base.pop_back();
-  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
-  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
-         base[3] >= '1' && base[3] <= '9';
-}
-
-bool isPlainFileName(const char* name) {
-  if (name == nullptr || name[0] == '\0') return false;
-  if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
-  for (const char* p = name; *p != '\0'; ++p) {
-    const auto c = static_cast<unsigned char>(*p);
-    if (c < 32 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?') return false;
-  }
-  return !isDeviceName(name);
-}
-
-// The real path of a folder entry when it is a regular file lying inside the folder (itself, or
-// through a link); empty otherwise.
-std::string insideRegularFile(const std::string& folderReal, const std::filesystem::path& entry) {
-  char resolved[PATH_MAX];
-  if (realpath(entry.c_str(), resolved) == nullptr) return {};
-  const std::string target = resolved;
-  const std::string prefix = folderReal == "/" ? folderReal : folderReal + "/";
-  if (target.compare(0, prefix.size(), prefix) != 0) return {};
-  struct stat st;
-  if (stat(resolved, &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  return target;
-}
-
-// The file that `name` opens in `folder`: an entry with exactly that name is preferred to one that
-// differs in case; among those that differ only in case, the first in name order.
-std::string findInFolder(const std::string& folder, const char* name) {
-  char resolved[PATH_MAX];
-  if (realpath(folder.c_str(), resolved) == nullptr) return {};
-  const std::string folderReal = resolved;
-  std::error_code error;
-  std::filesystem::directory_iterator it(folderReal, error);
-  if (error) return {};
-  std::string best, bestName;
-  for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
-    if (error) break;
-    const std::string entryName = it->path().filename().string();
-    if (!sameNameIgnoringCase(entryName, name)) continue;
-    const std::string file = insideRegularFile(folderReal, it->path());
-    if (file.empty()) continue;
-    if (entryName == name) return file;
-    if (best.empty() || entryName < bestName) {
-      best = file;
-      bestName = entryName;
-    }
-  }
-  return best;
-}
-
-int* slotOf(int handle) {
+OpenFile* slotOf(int handle) {
   const int i = handle - kFirstHandle;
-  if (i < 0 || i >= kHandles || openFiles[i] < 0) return nullptr;
+  if (i < 0 || i >= kHandles || openFiles[i].fd < 0) return nullptr;
   return &openFiles[i];
+}
+
+int freeSlot() {
+  int slot = 0;
+  while (slot < kHandles && openFiles[slot].fd >= 0) ++slot;
+  return slot == kHandles ? -1 : slot;
+}
+
+bool isFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Makes the folder and any missing folder above it, readable by the user alone (as the XDG
+// base directories ask for folders they make).
+bool makeFolders(const std::string& folder) {
+  std::filesystem::path sofar;
+  for (const std::filesystem::path& part : std::filesystem::path(folder)) {
+    sofar /= part;
+    if (part.empty() || part == "/") continue;
+    if (mkdir(sofar.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return isFolder(folder);
+}
+
+// The path a file created by `name` takes: the entry the name stands for when there is one
+// (a file or a link, replaced as it is), otherwise the name as typed. Empty when the entry is
+// something that must not be replaced (a folder, a device).
+std::string createdPath(const char* name) {
+  const std::string entry = findEntryInFolder(saveFolder, name);
+  const std::string path = saveFolder + "/" + (entry.empty() ? std::string(name) : entry);
+  if (entry.empty()) return path;
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return path;  // gone since: created afresh
+  return S_ISREG(st.st_mode) || S_ISLNK(st.st_mode) ? path : std::string();
+}
+
+// A fresh temporary file beside `target`, named after it, or -1.
+int openTemporary(const std::string& target, std::string& temporary) {
+  const std::filesystem::path path(target);
+  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    std::string name(".");
+    name += path.filename().string();
+    name += ".saving-";
+    name += std::to_string(getpid());
+    name += '-';
+    name += std::to_string(temporaryCount++);
+    temporary = (path.parent_path() / name).string();
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+void syncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);  // the rename is durable once the folder is; a file system may not support it
+  close(fd);
+}
+
+// Finishes a created file: flushed, closed and renamed into place, or removed.
+int finishCreated(OpenFile& file) {
+  bool ok = !file.failed && fsync(file.fd) == 0;
+  if (close(file.fd) != 0) ok = false;
+  file.fd = -1;
+  if (ok && rename(file.temporary.c_str(), file.target.c_str()) != 0) ok = false;
+  if (!ok) {
+    unlink(file.temporary.c_str());
+    return -1;
+  }
+  syncFolder(saveFolder);
+  if (savedFileListener != nullptr)
+    savedFileListener(saveFolder, std::filesystem::path(file.target).filename().string());
+  return 0;
 }
 
 }  // namespace
 
 void setMazeFolders(const std::vector<std::string>& folders) { mazeFolders = folders; }
 
+void setSaveFolder(const std::string& folder, bool makeIfMissing) {
+  saveFolder = folder;
+  makeSaveFolder = makeIfMissing;
+}
+
+void setSavedFileListener(SavedFileListener listener) { savedFileListener = listener; }
+
 int dosOpenForReading(const char* name) {
   if (!isPlainFileName(name)) return -1;
-  int slot = 0;
-  while (slot < kHandles && openFiles[slot] >= 0) ++slot;
-  if (slot == kHandles) return -1;  // too many open files
+  const int slot = freeSlot();
+  if (slot < 0) return -1;  // too many open files
   for (const std::string& folder : mazeFolders) {
-    const std::string file = findInFolder(folder, name);
+    const std::string file = findFileInFolder(folder, name);
     if (file.empty()) continue;
     const int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;
@@ -127,19 +144,19 @@ int dosOpenForReading(const char* name) {
       close(fd);
       continue;
     }
-    openFiles[slot] = fd;
+    openFiles[slot] = OpenFile{fd, false, false, {}, {}};
     return kFirstHandle + slot;
   }
   return -1;
 }
 
 int dosRead(int handle, void* buffer, uint16_t count) {
-  int* fd = slotOf(handle);
-  if (fd == nullptr) return -1;
+  OpenFile* file = slotOf(handle);
+  if (file == nullptr || file->created) return -1;
   auto* out = static_cast<char*>(buffer);
   int done = 0;
   while (done < count) {
-    const ssize_t n = read(*fd, out + done, static_cast<size_t>(count - done));
+    const ssize_t n = read(file->fd, out + done, static_cast<size_t>(count - done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return done > 0 ? done : -1;
     if (n == 0) break;
@@ -148,17 +165,67 @@ int dosRead(int handle, void* buffer, uint16_t count) {
   return done;
 }
 
-void dosClose(int handle) {
-  int* fd = slotOf(handle);
-  if (fd == nullptr) return;
-  close(*fd);
-  *fd = -1;
+int dosSaveFolderHas(const char* name) {
+  if (saveFolder.empty() || !isPlainFileName(name)) return 0;
+  const std::string entry = findEntryInFolder(saveFolder, name);
+  if (entry.empty()) return 0;
+  struct stat st;
+  if (lstat((saveFolder + "/" + entry).c_str(), &st) != 0) return 0;
+  return S_ISREG(st.st_mode) || S_ISLNK(st.st_mode) ? 1 : 0;
+}
+
+int dosCreate(const char* name) {
+  if (saveFolder.empty() || !isDosCreateName(name)) return -1;
+  const int slot = freeSlot();
+  if (slot < 0) return -1;
+  if (!isFolder(saveFolder) && !(makeSaveFolder && makeFolders(saveFolder))) return -1;
+  OpenFile file;
+  file.created = true;
+  file.target = createdPath(name);
+  if (file.target.empty()) return -1;
+  file.fd = openTemporary(file.target, file.temporary);
+  if (file.fd < 0) return -1;
+  openFiles[slot] = file;
+  return kFirstHandle + slot;
+}
+
+int dosWrite(int handle, const void* buffer, uint16_t count) {
+  OpenFile* file = slotOf(handle);
+  if (file == nullptr || !file->created || file->failed) return -1;
+  const auto* in = static_cast<const char*>(buffer);
+  int done = 0;
+  while (done < count) {
+    const ssize_t n = write(file->fd, in + done, static_cast<size_t>(count - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      file->failed = true;
+      return -1;
+    }
+    done += static_cast<int>(n);
+  }
+  return done;
+}
+
+int dosClose(int handle) {
+  OpenFile* file = slotOf(handle);
+  if (file == nullptr) return -1;
+  int result = 0;
+  if (file->created) {
+    result = finishCreated(*file);
+  } else {
+    close(file->fd);
+  }
+  *file = OpenFile{};
+  return result;
 }
 
 void resetDosFiles() {
-  for (int& fd : openFiles) {
-    if (fd >= 0) close(fd);
-    fd = -1;
+  for (OpenFile& file : openFiles) {
+    if (file.fd >= 0) {
+      close(file.fd);
+      if (file.created) unlink(file.temporary.c_str());
+    }
+    file = OpenFile{};
   }
 }
 

@@ -10,6 +10,7 @@ const char* screenName(Screen screen) {
     case Screen::edit: return "edit";
     case Screen::highlight: return "highlight";
     case Screen::lineInput: return "lineInput";
+    case Screen::replaceQuestion: return "replaceQuestion";
     case Screen::banner: return "banner";
     case Screen::help: return "help";
     case Screen::advert: return "advert";

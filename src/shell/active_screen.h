@@ -8,7 +8,8 @@ enum class Screen : int16_t {
   play,       // the play loop's input poll
   edit,       // the play loop's input poll in edit mode
   highlight,  // the highlight-letter command
-  lineInput,  // the load prompt
+  lineInput,  // the load and save prompts
+  replaceQuestion,  // the save command's "Replace? (y/n)"
   banner,     // the end-of-game banner waiting for SPACE
   help,       // the help pages
   advert,     // the two advertisement pages

@@ -18,7 +18,7 @@ const char kAdvertPage1[] =
     "  PRICE: free - it comes with the source folder.\n"
     "PACK 2: MAZES\n"
     "  * Ready-made mazes in the mazes/ folder, for the small and the big layout:\n"
-    "    load one during play with F7 and type its name.\n"
+    "    load one during play with F7 and type its name; F8 saves your own maze.\n"
     "  * dodevoz-maze turns a text picture of a maze into a maze file and back.\n"
     "  PRICE: free - the mazes and their pictures come with the source folder.\n"
     "PACK 3: THE HEADLESS GAME\n"

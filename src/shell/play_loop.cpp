@@ -20,6 +20,7 @@
 #include "shell/edit_mode.h"
 #include "shell/help_pages.h"
 #include "shell/highlight_letter.h"
+#include "shell/save_command.h"
 
 const char kPlayKeys[] = "abcdefghijklmnopqrstuvwxyz;<=>?@ABCD\r";
 
@@ -39,7 +40,8 @@ constexpr int16_t kCtrlC = 3;
 constexpr int16_t kCtrlF = 6;
 constexpr int16_t kEnter = 13;
 constexpr int16_t kEscape = 27;
-constexpr int16_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF10 = 68;
+constexpr int16_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66,
+                  kF10 = 68;
 constexpr int16_t kQuit = 'q';
 constexpr int16_t kPicked = 100;  // keyIndex of a mouse pick or a menu item
 
@@ -193,7 +195,9 @@ void dispatchCommand() {
   } else if (lastKey == kF10) {
     helpCommand();
   } else if (gameState.editMode) {
-    editCommand();
+    editCommand();  // F8 places the slash glyph there
+  } else if (lastKey == kF8) {
+    saveCommand();
   } else {
     playCommand();
   }

@@ -3,6 +3,3 @@
 #pragma once
 
 void runDodevoz();
-
-// Puts every record of the game back to its value at program start (runDodevoz does it first).
-void resetGameRecords();

@@ -1,6 +1,7 @@
 // Keyboard polling, the tick clock and the speaker tones.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "common/board.h"
@@ -14,45 +15,33 @@
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/ports.h"
+#include "pc/power_on.h"
 #include "pc/speaker.h"
+#include "shell/game_records.h"
+#include "support/recording_host.h"
 
 namespace {
 
-// A host on a virtual clock that notes the speaker's changes and its state at every frame start.
-class RecordingHost : public pc::Host {
+// The recording host, also noting the speaker's state at every frame start.
+class SpeakerWatchingHost : public support::RecordingHost {
  public:
-  pc::Nanos now() override { return time; }
-  void waitUntil(pc::Nanos until) override {
-    if (until > time) time = until;
+  void frameStarted(uint64_t n) override {
+    support::RecordingHost::frameStarted(n);
+    atFrames.push_back(pc::speakerState());
   }
-  void frameStarted(uint64_t) override { atFrames.push_back(pc::speakerState()); }
-  void speakerChanged(pc::Nanos t, const pc::SpeakerState& state) override {
-    changes.push_back({t, state});
-  }
-
-  struct Change {
-    pc::Nanos t;
-    pc::SpeakerState state;
-  };
-  pc::Nanos time = 0;
   std::vector<pc::SpeakerState> atFrames;
-  std::vector<Change> changes;
 };
 
 class DevicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::setHost(&host);
-    pc::resetMachine();
-    pc::setRetraceAvailable(true);
-    resetBoardRecords();
-    resetDisplayState();
-    resetRetrace();
-    resetSoundState();
+    machine.emplace(host);
+    resetGameRecords();
   }
-  void TearDown() override { pc::setHost(nullptr); }
+  void TearDown() override { machine.reset(); }
 
-  RecordingHost host;
+  SpeakerWatchingHost host;
+  std::optional<pc::PoweredOn> machine;
 };
 
 // ---- Keyboard. ----
@@ -67,9 +56,9 @@ TEST_F(DevicesTest, ExtendedKeysArriveAsZeroThenTheirScanCode) {
 }
 
 TEST_F(DevicesTest, PollKeyDoesNotWait) {
-  const pc::Nanos before = host.time;
+  const pc::Nanos before = host.now_;
   EXPECT_EQ(pollKey(), 0);
-  EXPECT_LE(host.time - before, 2'000'000u);
+  EXPECT_LE(host.now_ - before, 2'000'000u);
 }
 
 // ---- Clock. ----
@@ -84,10 +73,10 @@ TEST_F(DevicesTest, ReadTicksIsTheBiosCount) {
 TEST_F(DevicesTest, DelayTicksLastsNineToTenTicksAtAnyPhase) {
   const double tickNanos = 65536.0 / 1193182.0 * 1e9;
   for (int phase = 0; phase < 8; ++phase) {
-    pc::advanceTime(host.time + static_cast<pc::Nanos>(tickNanos * phase / 8.0) + 1000);
-    const pc::Nanos start = host.time;
+    pc::advanceTime(host.now_ + static_cast<pc::Nanos>(tickNanos * phase / 8.0) + 1000);
+    const pc::Nanos start = host.now_;
     delayTicks(10);
-    const double ticks = static_cast<double>(host.time - start) / tickNanos;
+    const double ticks = static_cast<double>(host.now_ - start) / tickNanos;
     EXPECT_GE(ticks, 9.0 - 0.01) << "phase " << phase;
     EXPECT_LE(ticks, 10.0 + 0.01) << "phase " << phase;
   }
@@ -96,9 +85,9 @@ TEST_F(DevicesTest, DelayTicksLastsNineToTenTicksAtAnyPhase) {
 TEST_F(DevicesTest, DelayTicksOfZeroOrLessReturnsAtOnce) {
   const int16_t lengths[] = {0, -5, -32768};
   for (int16_t n : lengths) {
-    const pc::Nanos start = host.time;
+    const pc::Nanos start = host.now_;
     delayTicks(n);
-    EXPECT_LT(host.time - start, 1'000'000u) << n;
+    EXPECT_LT(host.now_ - start, 1'000'000u) << n;
   }
 }
 
@@ -159,15 +148,15 @@ TEST_F(DevicesTest, PlayToneSoundsForItsFrames) {
 TEST_F(DevicesTest, PlayToneOfNoFramesStillSwitchesTheSpeakerOnAndOff) {
   const int16_t lengths[] = {0, -4};
   for (int16_t n : lengths) {
-    host.changes.clear();
+    host.speaker.clear();
     const uint64_t frames = pc::framesBegun();
     playTone(440, n);
     EXPECT_EQ(pc::framesBegun(), frames);
-    ASSERT_GE(host.changes.size(), 2u);
+    ASSERT_GE(host.speaker.size(), 2u);
     bool sounded = false;
-    for (const auto& c : host.changes) sounded |= c.state.sounding && c.state.divisor == 1331000 / 440;
+    for (const auto& c : host.speaker) sounded |= c.state.sounding && c.state.divisor == 1331000 / 440;
     EXPECT_TRUE(sounded);
-    EXPECT_FALSE(host.changes.back().state.sounding);
+    EXPECT_FALSE(host.speaker.back().state.sounding);
     EXPECT_EQ(pc::speakerState().divisor, 1331000 / 440);
   }
 }

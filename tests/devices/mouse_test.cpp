@@ -7,6 +7,7 @@
 #include "display/video_modes.h"
 #include "pc/machine.h"
 #include "pc/mouse_driver.h"
+#include "pc/power_on.h"
 
 namespace {
 
@@ -57,8 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A host whose machine clock only moves when the game waits, as the built-in one does.
 TEST(Mouse, ReadsNothingAndKeepsThePositionWhileMouseIsOff) {
-  pc::setHost(nullptr);
-  pc::resetMachine();
+  pc::powerOn(nullptr);
   resetBoardRecords();
   resetMouseRecords();
   gameState.mouseOn = 1;
@@ -77,8 +77,7 @@ TEST(Mouse, ReadsNothingAndKeepsThePositionWhileMouseIsOff) {
 }
 
 TEST(Mouse, ShowAndHideFollowTheLastCallOnlyWhileMouseIsOn) {
-  pc::setHost(nullptr);
-  pc::resetMachine();
+  pc::powerOn(nullptr);
   resetBoardRecords();
   gameState.mouseOn = 1;
   resetMouse();

@@ -11,6 +11,7 @@
 #include "display/video_modes.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
+#include "pc/power_on.h"
 #include "pc/text_grid.h"
 
 namespace {
@@ -41,8 +42,7 @@ class ReadLine : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(ReadLine, KeepsWhatWasTypedWithinTheLimit) {
   const LineCase& c = GetParam();
-  pc::setHost(nullptr);
-  pc::resetMachine();
+  pc::powerOn(nullptr);
   resetBoardRecords();
   resetDisplayState();
   resetRetrace();

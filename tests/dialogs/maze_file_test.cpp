@@ -13,6 +13,7 @@
 #include "display/video_modes.h"
 #include "pc/dos_files.h"
 #include "pc/machine.h"
+#include "pc/power_on.h"
 #include "pc/text_grid.h"
 
 namespace {
@@ -41,8 +42,7 @@ class LoadMaze : public ::testing::Test {
               ("dodevoz-maze-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(folder_);
-    pc::setHost(nullptr);
-    pc::resetMachine();
+    pc::powerOn(nullptr);
     pc::setMazeFolders({folder_.string()});
     resetBoardRecords();
     resetDisplayState();

@@ -13,7 +13,10 @@
 #include "pc/adapter.h"
 #include "pc/machine.h"
 #include "pc/mouse_driver.h"
+#include "pc/power_on.h"
 #include "pc/text_grid.h"
+#include "shell/game_records.h"
+#include "support/recording_host.h"
 
 namespace {
 
@@ -29,7 +32,7 @@ constexpr pc::Nanos kMs = 1000000;
 
 // A virtual clock that moves the mouse at given times and notes the marker column (text column
 // 2) of every menu row just before each move.
-class MouseTimetableHost : public pc::Host {
+class MouseTimetableHost : public support::RecordingHost {
  public:
   struct Step {
     pc::Nanos at;
@@ -37,9 +40,8 @@ class MouseTimetableHost : public pc::Host {
     uint16_t buttons;
   };
   explicit MouseTimetableHost(std::vector<Step> steps) : steps_(std::move(steps)) {}
-  pc::Nanos now() override { return now_; }
   void waitUntil(pc::Nanos until) override {
-    now_ = until;
+    support::RecordingHost::waitUntil(until);
     while (next_ < steps_.size() && steps_[next_].at <= now_) {
       std::string markers;
       for (int row = 0; row < 7; ++row) markers += static_cast<char>(pc::textGridChar(1, row));
@@ -55,15 +57,11 @@ class MouseTimetableHost : public pc::Host {
   pc::Nanos lastStep() const { return steps_.empty() ? 0 : steps_.back().at; }
   std::vector<Step> steps_;
   size_t next_ = 0;
-  pc::Nanos now_ = 0;
 };
 
+// The game's records afresh on a machine just powered on, in the graphics mode of `videoType`.
 void startEgaScreen(int16_t videoType = EGA) {
-  pc::resetMachine();
-  resetBoardRecords();
-  resetDisplayState();
-  resetRetrace();
-  resetMouseRecords();
+  resetGameRecords();
   gameState.videoType = videoType;
   enterGraphicsMode();
   setLayout(0);
@@ -78,7 +76,7 @@ struct HitCase {
 class MenuHitTest : public ::testing::TestWithParam<HitCase> {};
 
 TEST_P(MenuHitTest, FindsTheItemUnderThePointer) {
-  pc::setHost(nullptr);
+  pc::powerOn(nullptr);
   startEgaScreen();
   const HitCase& c = GetParam();
   EXPECT_EQ(menuItemAt(20, 6, c.x, c.y), c.item) << c.x << "," << c.y;
@@ -94,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Width20Count6, MenuHitTest,
                                            HitCase{100, 0, 0}));
 
 TEST(MenuHitTest, UsesTheCgaTextRowHeight) {
-  pc::setHost(nullptr);
+  pc::powerOn(nullptr);
   startEgaScreen(CGA);
   EXPECT_EQ(menuItemAt(20, 6, 100, 8), 1);
   EXPECT_EQ(menuItemAt(20, 6, 100, 54), 6);   // (6 + 1) * 8 - 2
@@ -109,7 +107,7 @@ TEST(MenuItemKey, IsTheCharacterAfterTheItemsOpeningBracket) {
 }
 
 TEST(MenuLine, PadsTheTextBeforeTheStopCharacter) {
-  pc::setHost(nullptr);
+  pc::powerOn(nullptr);
   startEgaScreen();
   setCursor(1, 5);
   menuLine("Load[A]", '[', 8);
@@ -125,7 +123,7 @@ TEST(MenuLine, PadsTheTextBeforeTheStopCharacter) {
 }
 
 TEST(DrawMenu, DrawsLabelsAndAYellowFrame) {
-  pc::setHost(nullptr);
+  pc::powerOn(nullptr);
   startEgaScreen();
   setTextColour(10);
   drawMenu(20, 6, kItems);
@@ -156,7 +154,7 @@ TEST(DrawMenu, DrawsLabelsAndAYellowFrame) {
 }
 
 TEST(DrawMenu, StopsWithoutBottomLineOrFrameWhenItemsRunOut) {
-  pc::setHost(nullptr);
+  pc::powerOn(nullptr);
   startEgaScreen();
   drawMenu(10, 3, "One[1]Two[2]Three");
   EXPECT_EQ(textAt(3, 2), 'O');
@@ -172,15 +170,12 @@ struct Selection {
   int16_t key;
 };
 
-class PopUpMenu : public ::testing::TestWithParam<Selection> {
- protected:
-  void TearDown() override { pc::setHost(nullptr); }
-};
+class PopUpMenu : public ::testing::TestWithParam<Selection> {};
 
 TEST_P(PopUpMenu, FollowsTheRightButtonAndErasesTheBox) {
   const Selection& s = GetParam();
   MouseTimetableHost host(s.steps);
-  pc::setHost(&host);
+  const pc::PoweredOn machine(host);
   startEgaScreen();
   gameState.mouseOn = 1;
   resetMouse();
@@ -212,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PopUpMenuMarker, MovesFromItemToItem) {
   MouseTimetableHost host({{0, 100, 30, 2}, {5 * kMs, 100, 75, 2}, {9 * kMs, 100, 75, 0}});
-  pc::setHost(&host);
+  const pc::PoweredOn machine(host);
   startEgaScreen();
   gameState.mouseOn = 1;
   resetMouse();
@@ -224,11 +219,10 @@ TEST(PopUpMenuMarker, MovesFromItemToItem) {
   ASSERT_GE(host.markersBeforeStep.size(), 3u);
   EXPECT_EQ(host.markersBeforeStep[1], "  *    ");
   EXPECT_EQ(host.markersBeforeStep[2], "     * ");
-  pc::setHost(nullptr);
 }
 
 TEST(PopUpMenuMarker, EndsAtOnceWithTheMouseOff) {
-  pc::setHost(nullptr);
+  pc::powerOn(nullptr);
   startEgaScreen();
   gameState.mouseOn = 0;
   pc::mouseSetState(100, 30, 2);

@@ -5,6 +5,7 @@
 #include "devices/sound.h"
 #include "display/board_move_view.h"
 #include "display/text_output.h"
+#include "shell/game_records.h"
 
 namespace displaytest {
 
@@ -59,17 +60,11 @@ int cellPx(int16_t col) { return 8 * ((col - 1) * geometry.cellWidthBytes + geom
 int cellPy(int16_t row) { return (row - 1) * geometry.cellHeightPx + geometry.originYPx; }
 
 void DisplayTest::SetUp() {
-  pc::setHost(&host);
-  pc::resetMachine();
-  pc::setRetraceAvailable(true);
-  installMoveView(&displayMoveView);
-  resetBoardRecords();
-  resetDisplayState();
-  resetRetrace();
-  resetSoundState();
+  machine.emplace(host);
+  resetGameRecords();
 }
 
-void DisplayTest::TearDown() { pc::setHost(nullptr); }
+void DisplayTest::TearDown() { machine.reset(); }
 
 void DisplayTest::useAdapter(int16_t videoType, int16_t layoutKind) {
   gameState.videoType = videoType;

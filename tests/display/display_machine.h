@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "display/glyph_sets.h"
@@ -12,6 +13,8 @@
 #include "pc/adapter.h"
 #include "pc/frame_clock.h"
 #include "pc/machine.h"
+#include "pc/power_on.h"
+#include "support/recording_host.h"
 
 namespace displaytest {
 
@@ -27,18 +30,16 @@ struct Picture {
 int screenHeight();
 Picture capturePicture();
 
-class CapturingHost : public pc::Host {
+// The recording host, also noting the start address at every frame start and, while `capture`
+// is set, the picture.
+class CapturingHost : public support::RecordingHost {
  public:
-  pc::Nanos now() override { return time; }
-  void waitUntil(pc::Nanos until) override {
-    if (until > time) time = until;
-  }
-  void frameStarted(uint64_t) override {
+  void frameStarted(uint64_t n) override {
+    support::RecordingHost::frameStarted(n);
     startAddresses.push_back(pc::adapterStartAddress());
     if (capture) pictures.push_back(capturePicture());
   }
 
-  pc::Nanos time = 0;
   bool capture = false;
   std::vector<uint16_t> startAddresses;
   std::vector<Picture> pictures;
@@ -66,6 +67,7 @@ class DisplayTest : public ::testing::Test {
   void useAdapter(int16_t videoType, int16_t layoutKind = 0);
 
   CapturingHost host;
+  std::optional<pc::PoweredOn> machine;
 };
 
 }  // namespace displaytest

@@ -20,10 +20,10 @@ TEST_F(VideoModesTest, WaitRetraceEndsAtTheStartOfTheNextFrameEvenDuringARetrace
   const uint64_t before = pc::framesBegun();
   waitRetrace();
   EXPECT_EQ(pc::framesBegun(), before + 1);
-  const pc::Nanos atFrame = host.time;
+  const pc::Nanos atFrame = host.now_;
   waitRetrace();  // called at once, inside the retrace that just began
   EXPECT_EQ(pc::framesBegun(), before + 2);
-  EXPECT_NEAR(static_cast<double>(host.time - atFrame), static_cast<double>(pc::framePeriod()), 1.0);
+  EXPECT_NEAR(static_cast<double>(host.now_ - atFrame), static_cast<double>(pc::framePeriod()), 1.0);
 }
 
 TEST_F(VideoModesTest, ProbeKeepsRetraceUsableWhenTheBitChanges) {
@@ -41,10 +41,10 @@ TEST_F(VideoModesTest, ProbeGivesUpAfterTwoToThreeTicksAndWaitsThenReturnAtOnce)
   EXPECT_LE(spent, 3u);
 
   const uint64_t frames = pc::framesBegun();
-  const pc::Nanos before = host.time;
+  const pc::Nanos before = host.now_;
   waitRetrace();
   EXPECT_EQ(pc::framesBegun(), frames);
-  EXPECT_LT(host.time - before, pc::framePeriod());
+  EXPECT_LT(host.now_ - before, pc::framePeriod());
 }
 
 TEST_F(VideoModesTest, DisplayStartTakesBothBytes) {

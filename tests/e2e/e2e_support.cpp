@@ -1,8 +1,5 @@
 #include "e2e_support.h"
 
-#include "pc/render.h"
-
-#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -12,171 +9,14 @@
 #include <iterator>
 #include <sstream>
 
+#include "pc/render.h"
+#include "support/files.h"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const Json kNull{};
-
-struct JsonParser {
-  const std::string& s;
-  size_t i = 0;
-  std::string error;
-
-  void skipSpace() {
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\n' || s[i] == '\r' || s[i] == '\t')) ++i;
-  }
-  bool fail(const std::string& what) {
-    error = what + " at " + std::to_string(i);
-    return false;
-  }
-  bool literal(const char* word) {
-    const std::string w(word);
-    if (s.compare(i, w.size(), w) != 0) return false;
-    i += w.size();
-    return true;
-  }
-  static void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  bool string(std::string& out) {
-    ++i;  // the opening quote
-    while (i < s.size() && s[i] != '"') {
-      if (s[i] == '\\') {
-        ++i;
-        if (i >= s.size()) return fail("unfinished escape");
-        const char e = s[i++];
-        switch (e) {
-          case 'n': out += '\n'; break;
-          case 't': out += '\t'; break;
-          case 'r': out += '\r'; break;
-          case 'b': out += '\b'; break;
-          case 'f': out += '\f'; break;
-          case 'u': {
-            if (i + 4 > s.size()) return fail("short \\u escape");
-            uint32_t cp = static_cast<uint32_t>(std::stoul(s.substr(i, 4), nullptr, 16));
-            i += 4;
-            if (cp >= 0xD800 && cp < 0xDC00 && s.compare(i, 2, "\\u") == 0) {
-              const uint32_t low = static_cast<uint32_t>(std::stoul(s.substr(i + 2, 4), nullptr, 16));
-              i += 6;
-              cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-            }
-            appendUtf8(out, cp);
-            break;
-          }
-          default: out += e; break;
-        }
-      } else {
-        out += s[i++];
-      }
-    }
-    if (i >= s.size()) return fail("unfinished string");
-    ++i;
-    return true;
-  }
-  bool value(Json& v) {
-    skipSpace();
-    if (i >= s.size()) return fail("value expected");
-    const char c = s[i];
-    if (c == '{') {
-      v.kind = Json::Kind::object;
-      ++i;
-      skipSpace();
-      if (i < s.size() && s[i] == '}') {
-        ++i;
-        return true;
-      }
-      for (;;) {
-        skipSpace();
-        if (i >= s.size() || s[i] != '"') return fail("field name expected");
-        std::string name;
-        if (!string(name)) return false;
-        skipSpace();
-        if (i >= s.size() || s[i] != ':') return fail("':' expected");
-        ++i;
-        if (!value(v.fields[name])) return false;
-        skipSpace();
-        if (i < s.size() && s[i] == ',') {
-          ++i;
-          continue;
-        }
-        if (i < s.size() && s[i] == '}') {
-          ++i;
-          return true;
-        }
-        return fail("',' or '}' expected");
-      }
-    }
-    if (c == '[') {
-      v.kind = Json::Kind::array;
-      ++i;
-      skipSpace();
-      if (i < s.size() && s[i] == ']') {
-        ++i;
-        return true;
-      }
-      for (;;) {
-        v.items.emplace_back();
-        if (!value(v.items.back())) return false;
-        skipSpace();
-        if (i < s.size() && s[i] == ',') {
-          ++i;
-          continue;
-        }
-        if (i < s.size() && s[i] == ']') {
-          ++i;
-          return true;
-        }
-        return fail("',' or ']' expected");
-      }
-    }
-    if (c == '"') {
-      v.kind = Json::Kind::string;
-      return string(v.text);
-    }
-    if (literal("true")) {
-      v.kind = Json::Kind::boolean;
-      v.number = 1;
-      return true;
-    }
-    if (literal("false")) {
-      v.kind = Json::Kind::boolean;
-      return true;
-    }
-    if (literal("null")) return true;
-    size_t end = i;
-    if (end < s.size() && s[end] == '-') ++end;
-    while (end < s.size() && ((s[end] >= '0' && s[end] <= '9') || s[end] == '.' || s[end] == 'e' ||
-                              s[end] == 'E' || s[end] == '+' || s[end] == '-'))
-      ++end;
-    if (end == i) return fail("unexpected character");
-    v.kind = Json::Kind::number;
-    v.number = static_cast<int64_t>(std::stod(s.substr(i, end - i)));
-    i = end;
-    return true;
-  }
-};
-
-std::string readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::string shellQuoted(const std::string& s) {
   std::string q = "'";
@@ -207,34 +47,6 @@ std::u32string codePoints(const std::string& s) {
 
 }  // namespace
 
-const Json& Json::operator[](const std::string& name) const {
-  const auto it = fields.find(name);
-  return it == fields.end() ? kNull : it->second;
-}
-
-bool parseJson(const std::string& text, Json& out, std::string& error) {
-  JsonParser p{text, 0, {}};
-  out = Json{};
-  if (!p.value(out)) {
-    error = p.error;
-    return false;
-  }
-  return true;
-}
-
-bool readPng(const std::string& path, Image& image) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-  png.format = PNG_FORMAT_BGRA;
-  image.width = static_cast<int>(png.width);
-  image.height = static_cast<int>(png.height);
-  image.rgb.assign(static_cast<size_t>(png.width) * png.height, 0);
-  if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) return false;
-  for (uint32_t& p : image.rgb) p &= 0x00FFFFFF;
-  return true;
-}
-
 std::string Run::textRow(int row) const {
   const Json& text = state["text"];
   if (row < 1 || static_cast<size_t>(row) > text.items.size()) return {};
@@ -259,7 +71,7 @@ int16_t Run::cell(int col, int row) const {
 Json Run::savedState(const std::string& name) const {
   Json j;
   std::string error;
-  parseJson(readWhole(folder + "/" + name), j, error);
+  parseJson(support::readFile(folder + "/" + name), j, error);
   return j;
 }
 
@@ -294,9 +106,9 @@ Run runScript(const std::string& name, const std::string& script,
   command += " 2>&1";
   const int status = std::system(command.c_str());
   run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.output = readWhole(outPath);
+  run.output = support::readFile(outPath);
   std::string error;
-  if (!parseJson(readWhole(statePath), run.state, error)) run.output += "\n(state file: " + error + ")";
+  if (!parseJson(support::readFile(statePath), run.state, error)) run.output += "\n(state file: " + error + ")";
   readPng(shotPath, run.screenshot);
   return run;
 }

@@ -2,36 +2,19 @@
 // (JSON) and the screenshot (PNG).
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "support/json.h"
+#include "support/png.h"
+
 namespace e2e {
 
-// A parsed JSON value (the state file uses objects, arrays, strings and integers).
-struct Json {
-  enum class Kind { null, boolean, number, string, array, object } kind = Kind::null;
-  int64_t number = 0;
-  std::string text;
-  std::vector<Json> items;
-  std::map<std::string, Json> fields;
-
-  const Json& operator[](const std::string& name) const;
-  const Json& operator[](size_t index) const { return items.at(index); }
-  bool has(const std::string& name) const { return fields.count(name) != 0; }
-  int64_t asInt() const { return number; }
-  const std::string& asString() const { return text; }
-};
-bool parseJson(const std::string& text, Json& out, std::string& error);
-
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> rgb;  // 0x00RRGGBB, rows of `width`
-  uint32_t at(int x, int y) const { return rgb.at(static_cast<size_t>(y) * width + x); }
-};
-bool readPng(const std::string& path, Image& image);
+using support::Image;
+using support::Json;
+using support::parseJson;
+using support::readPng;
 
 struct Run {
   int exitStatus = -1;

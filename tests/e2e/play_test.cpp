@@ -5,6 +5,7 @@
 #include <string>
 
 #include "e2e_support.h"
+#include "support/layout.h"
 
 namespace {
 
@@ -19,12 +20,12 @@ std::string lettersUntilTheEnd() {
 
 // Cells of the play area of the state's layout holding a code in [low, high].
 int countCodes(const e2e::Run& run, const e2e::Json& state, int low, int high) {
-  const bool big = state["bigGlyphs"].asInt() == 1;
-  const int firstCol = big ? 3 : 5, lastCol = big ? 24 : 36, lastRow = big ? 15 : 24;
+  const LayoutGeometry& layout = support::boardLayout(state["bigGlyphs"].asInt() == 1);
+  const int firstCol = layout.firstCol, lastCol = layout.lastCol, lastRow = layout.lastRow;
   int n = 0;
   for (int row = 1; row <= lastRow; ++row)
     for (int col = firstCol; col <= lastCol; ++col) {
-      const int64_t v = state["board"][static_cast<size_t>(row * 40 + col)].asInt();
+      const int64_t v = state["board"][static_cast<size_t>(row * kRowStride + col)].asInt();
       if (v >= low && v <= high) ++n;
     }
   (void)run;

@@ -10,6 +10,7 @@
 #include "display/video_modes.h"
 #include "host/headless/script.h"
 #include "host/support/options.h"
+#include "shell/game_records.h"
 #include "shell/play_loop.h"
 #include "shell/program.h"
 

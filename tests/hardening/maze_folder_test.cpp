@@ -14,7 +14,9 @@
 #include "display/video_modes.h"
 #include "pc/dos_files.h"
 #include "pc/machine.h"
+#include "pc/power_on.h"
 #include "run_support.h"
+#include "shell/game_records.h"
 #include "shell/program.h"
 
 namespace {
@@ -40,8 +42,8 @@ TEST(MazeFolder, AFolderRemovedDuringTheRunRefusesEveryName) {
   ScratchFolder dir;
   fs::create_directory(dir.path("mazes"));
   fs::copy_file(hardening::sourceMazes() + "/sml1", dir.path("mazes/sml1"));
+  pc::powerOn(nullptr);
   resetGameRecords();
-  pc::resetMachine();
   gameState.videoType = VGA;
   enterGraphicsMode();
   pc::setMazeFolders({dir.path("mazes")});

@@ -15,29 +15,6 @@ namespace hardening {
 
 namespace fs = std::filesystem;
 
-ScratchFolder::ScratchFolder() {
-  std::string pattern = (fs::temp_directory_path() / "dodevoz-hardening-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-  folder_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ec;
-  // Folders a test made unreadable are opened up again so that they can be removed.
-  for (auto it = fs::recursive_directory_iterator(folder_, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-    if (it->is_directory(ec) && !it->is_symlink(ec))
-      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-  fs::remove_all(folder_, ec);
-}
-
-std::string ScratchFolder::write(const std::string& name, const std::string& content) const {
-  const fs::path p = folder_ / name;
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << content;
-  return p.string();
-}
-
 Result run(const std::string& program, const std::vector<std::string>& args,
            const ScratchFolder& folder, const std::vector<std::string>& env, int seconds) {
   const std::string outPath = folder.path(".stdout"), errPath = folder.path(".stderr");
@@ -88,13 +65,6 @@ std::string monkeyBinary() {
 }
 
 std::string sourceMazes() { return std::string(DODEVOZ_SOURCE_DIR) + "/mazes"; }
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string jsonField(const std::string& json, const std::string& name) {
   const std::string key = "\"" + name + "\":";

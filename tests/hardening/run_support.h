@@ -5,21 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+
 namespace hardening {
 
-// A fresh empty folder, removed with everything in it at the end of the test.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  std::string path(const std::string& name) const { return (folder_ / name).string(); }
-  const std::filesystem::path& folder() const { return folder_; }
-  // Writes a file into the folder (creating folders on the way) and returns its path.
-  std::string write(const std::string& name, const std::string& content) const;
-
- private:
-  std::filesystem::path folder_;
-};
+using support::readFile;
+using support::ScratchFolder;
 
 struct Result {
   int status = -1;     // the exit status, or -1 when the program did not exit (a signal)
@@ -38,8 +29,6 @@ std::string dodevozBinary();
 std::string monkeyBinary();
 // The folder of mazes that come with the game.
 std::string sourceMazes();
-
-std::string readFile(const std::string& path);
 
 // The source text of a top-level field of the flat state file: a number, a string with its
 // quotes, or an array; "" when it is missing.

@@ -23,6 +23,7 @@
 #include "pc/ports.h"
 #include "pc/render.h"
 #include "pc/video_memory.h"
+#include "shell/game_records.h"
 
 namespace {
 
@@ -114,9 +115,7 @@ void pollAndReadMouse() {
 // The game's tone of 1000 for 70 frames (one second at 70 Hz), then silence.
 void soundOneTone() {
   seen.started = true;
-  resetDisplayState();
-  resetRetrace();
-  resetSoundState();
+  resetGameRecords();
   probeRetrace();
   seen.toneFrom = pc::host().now();
   playTone(1000, 70);

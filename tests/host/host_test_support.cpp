@@ -1,6 +1,5 @@
 #include "host_test_support.h"
 
-#include <png.h>
 #include <stdlib.h>
 
 #include <cstring>
@@ -11,26 +10,6 @@
 
 namespace hosttest {
 
-ScratchFolder::ScratchFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "dodevoz-host-XXXXXX").string();
-  char* made = ::mkdtemp(pattern.data());
-  if (!made) ADD_FAILURE() << "cannot make a scratch folder";
-  folder_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ec;
-  std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add, ec);
-  std::filesystem::remove_all(folder_, ec);
-}
-
-std::string ScratchFolder::write(const std::string& name, const std::string& text) const {
-  std::string p = path(name);
-  std::ofstream(p, std::ios::binary) << text;
-  return p;
-}
-
 int runHeadless(host::Options options, void (*program)(), std::string* errors) {
   options.headless = true;
   testing::internal::CaptureStderr();
@@ -40,33 +19,11 @@ int runHeadless(host::Options options, void (*program)(), std::string* errors) {
   return status;
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 bool readPng(const std::string& path, Picture& picture) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    ADD_FAILURE() << path << ": " << image.message;
-    return false;
-  }
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
-    ADD_FAILURE() << path << ": " << image.message;
-    return false;
-  }
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
-  picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height);
-  for (size_t i = 0; i < picture.rgb.size(); ++i)
-    picture.rgb[i] = uint32_t(bytes[3 * i]) << 16 | uint32_t(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
-  return true;
+  std::string error;
+  if (support::readPng(path, picture, &error)) return true;
+  ADD_FAILURE() << path << ": " << error;
+  return false;
 }
 
 namespace {

@@ -9,34 +9,19 @@
 #include <vector>
 
 #include "host/support/options.h"
+#include "support/files.h"
+#include "support/png.h"
 
 namespace hosttest {
 
-// A fresh empty folder, removed with everything in it at the end of the test.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  std::string path(const std::string& name) const { return (folder_ / name).string(); }
-  const std::filesystem::path& folder() const { return folder_; }
-  // Writes a text file into the folder and returns its path.
-  std::string write(const std::string& name, const std::string& text) const;
-
- private:
-  std::filesystem::path folder_;
-};
+using support::readFile;
+using support::ScratchFolder;
 
 // Runs `program` on the headless host with these options (headless is set), capturing standard
 // error into `errors`. Returns the exit status.
 int runHeadless(host::Options options, void (*program)(), std::string* errors = nullptr);
 
-std::string readFile(const std::string& path);
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> rgb;  // 0x00RRGGBB
-  uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
-};
+using Picture = support::Image;
 // Reads a PNG; false (and a test failure) if it is not one.
 bool readPng(const std::string& path, Picture& picture);
 

@@ -249,8 +249,8 @@ TEST(WindowSettingsPath, FollowsTheXdgRules) {
   EXPECT_EQ(host::settingsPath(), "/home/player/.config/dodevoz/dodevoz.ini");
   ::unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(host::settingsPath(), "/home/player/.config/dodevoz/dodevoz.ini");
-  ::unsetenv("HOME");
-  EXPECT_EQ(host::settingsPath(), "");
+  ::setenv("HOME", "relative/home", 1);
+  EXPECT_EQ(host::settingsPath(), "") << "no absolute home: no settings";
   if (config) ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
   if (home) ::setenv("HOME", savedHome.c_str(), 1);
 }

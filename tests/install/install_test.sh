@@ -90,11 +90,12 @@ for f in README.md Terminus-Font-OFL-1.1.txt X11-misc-fonts.txt; do
   [ -f "$prefix/share/doc/dodevoz/$f" ] || fail "share/doc/dodevoz/$f is not installed"
 done
 
-# The installed game, run from a folder without mazes, loads an installed small maze: the board
+# The installed game, run from a folder without mazes and with an empty maze folder of the
+# player, loads an installed small maze: the board
 # then has the small layout (the game starts with the big one).
 run=$(mktemp -d)
 printf 'key e\nkey SPACE\nwait 30\nkey F7\nkeys sml1\nkey ENTER\nwait 20\n' >"$run/load.txt"
-(cd "$run" && "$prefix/bin/dodevoz" --headless --start-ticks 4660 --script load.txt --state end.json) ||
+(cd "$run" && XDG_DATA_HOME="$run/data" "$prefix/bin/dodevoz" --headless --start-ticks 4660 --script load.txt --state end.json) ||
   fail "the installed game's headless run failed"
 grep -q '"bigGlyphs": *0' "$run/end.json" || fail "the installed game did not load its installed maze sml1"
 rm -rf "$run"

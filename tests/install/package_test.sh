@@ -48,7 +48,7 @@ done
 
 run=$(mktemp -d)
 printf 'key e\nkey SPACE\nwait 30\nkey F7\nkeys sml1\nkey ENTER\nwait 20\n' >"$run/load.txt"
-(cd "$run" && "$root/usr/games/dodevoz" --headless --start-ticks 4660 --script load.txt --state end.json) ||
+(cd "$run" && XDG_DATA_HOME="$run/data" "$root/usr/games/dodevoz" --headless --start-ticks 4660 --script load.txt --state end.json) ||
   fail "the extracted game's headless run failed"
 grep -q '"bigGlyphs": *0' "$run/end.json" 2>/dev/null || fail "the extracted game did not load its installed maze sml1"
 "$root/usr/games/dodevoz-sim" --games 2 | grep -q "^games 2 " || fail "the extracted simulator did not play"

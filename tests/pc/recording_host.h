@@ -1,58 +1,34 @@
-// A host for the tests of the emulated PC: virtual time, and a record of every notice the machine
-// gives it.
+// The fixture of the tests of the emulated PC, on the tests' recording host.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "pc/bios_clock.h"
 #include "pc/frame_clock.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
+#include "pc/power_on.h"
 #include "pc/speaker.h"
+#include "support/recording_host.h"
 
 namespace pctest {
 
-struct SpeakerEvent {
-  pc::Nanos t;
-  pc::SpeakerState state;
-};
+using support::RecordingHost;
+using support::SpeakerEvent;
 
-class RecordingHost : public pc::Host {
- public:
-  pc::Nanos now() override { return now_; }
-  void waitUntil(pc::Nanos until) override {
-    ++waits;
-    if (until > now_) now_ = until;
-  }
-  void keyboardEmpty() override { ++emptyPolls; }
-  void frameStarted(uint64_t n) override { frames.push_back({n, now_}); }
-  void speakerChanged(pc::Nanos t, const pc::SpeakerState& s) override { speaker.push_back({t, s}); }
-
-  struct Frame {
-    uint64_t number;
-    pc::Nanos at;
-  };
-  pc::Nanos now_ = 0;
-  int waits = 0;
-  int emptyPolls = 0;
-  std::vector<Frame> frames;
-  std::vector<SpeakerEvent> speaker;
-};
-
-// Installs a fresh recording host and puts the clock, keyboard and speaker back to power-on.
+// Powers the machine on under a fresh recording host, with nothing recorded yet.
 class MachineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::setHost(&host);
-    pc::setRetraceAvailable(true);
-    pc::resetFrameClock();
-    pc::keyboardClear();
-    pc::resetSpeaker();
-    pc::setTickCountAtPowerOn(0);
+    machine.emplace(host);
     host.speaker.clear();
   }
-  void TearDown() override { pc::setHost(nullptr); }
+  void TearDown() override { machine.reset(); }
   RecordingHost host;
+  std::optional<pc::PoweredOn> machine;
 };
 
 }  // namespace pctest

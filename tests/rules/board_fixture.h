@@ -9,35 +9,28 @@
 
 #include "ai/computer_move.h"
 #include "common/board.h"
-#include "rules/rule_records.h"
+#include "shell/game_records.h"
+#include "support/layout.h"
 
 namespace fixture {
 
-// The rule fields of the two board geometries.
-inline void useSmallLayout() {
-  gameState.bigGlyphs = 0;
-  geometry.boardCols = 40;
-  geometry.boardRows = 25;
-  geometry.firstCol = 5;
-  geometry.lastCol = 36;
-  geometry.firstRow = 1;
-  geometry.lastRow = 24;
+// The rule fields of the two board geometries, from the game's geometry table.
+inline void useLayout(bool big) {
+  const LayoutGeometry& layout = support::boardLayout(big);
+  gameState.bigGlyphs = big ? 1 : 0;
+  geometry.boardCols = layout.boardCols;
+  geometry.boardRows = layout.boardRows;
+  geometry.firstCol = layout.firstCol;
+  geometry.lastCol = layout.lastCol;
+  geometry.firstRow = layout.firstRow;
+  geometry.lastRow = layout.lastRow;
 }
-
-inline void useBigLayout() {
-  gameState.bigGlyphs = 1;
-  geometry.boardCols = 26;
-  geometry.boardRows = 16;
-  geometry.firstCol = 3;
-  geometry.lastCol = 24;
-  geometry.firstRow = 1;
-  geometry.lastRow = 15;
-}
+inline void useSmallLayout() { useLayout(false); }
+inline void useBigLayout() { useLayout(true); }
 
 // Records at their start values, drawing off, small layout, left player to move.
 inline void resetRecords() {
-  resetRuleRecords();
-  resetComputerPlayer();
+  resetGameRecords();
   gameState.showMoves = 0;
   gameState.sideToMove = 1;
   gameState.scoreLeft = 100;

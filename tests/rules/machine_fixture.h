@@ -6,24 +6,20 @@
 
 #include "common/board.h"
 #include "devices/retrace.h"
-#include "display/board_move_view.h"
 #include "display/glyph_sets.h"
 #include "display/video_modes.h"
 #include "pc/adapter.h"
 #include "pc/frame_clock.h"
 #include "pc/machine.h"
+#include "pc/power_on.h"
 #include "pc/text_grid.h"
 
 namespace fixture {
 
-// A fresh machine in the graphics mode of `videoType`, the board layout of `bigGlyphs` selected.
-// Unpaced (every wait returns at once) unless `paced`.
+// A fresh machine in the graphics mode of `videoType`, the board layout of `bigGlyphs` selected,
+// under records put back by resetRecords. Unpaced (every wait returns at once) unless `paced`.
 inline void startMachine(int16_t bigGlyphs, int16_t videoType = VGA, bool paced = false) {
-  pc::setHost(nullptr);
-  pc::resetMachine();
-  installMoveView(&displayMoveView);
-  resetDisplayState();
-  resetRetrace();
+  pc::powerOn(nullptr);
   gameState.videoType = videoType;
   gameState.bigGlyphs = bigGlyphs;
   setLayout(static_cast<int16_t>(-bigGlyphs));

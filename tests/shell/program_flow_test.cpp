@@ -10,9 +10,11 @@
 #include "pc/frame_clock.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
+#include "pc/power_on.h"
 #include "pc/text_grid.h"
 #include "shell/active_screen.h"
 #include "shell/program.h"
+#include "support/recording_host.h"
 
 namespace {
 
@@ -22,12 +24,12 @@ struct Typed {
   int value;
 };
 
-class TypingHost : public pc::Host {
+// The recording host, typing the keys one at each empty keyboard poll.
+class TypingHost : public support::RecordingHost {
  public:
   explicit TypingHost(std::vector<Typed> keys) : keys_(std::move(keys)) {}
-  pc::Nanos now() override { return now_; }
-  void waitUntil(pc::Nanos until) override { now_ = until; }
   void keyboardEmpty() override {
+    support::RecordingHost::keyboardEmpty();
     if (now_ < resumeAt_) return;
     if (next_ == keys_.size()) throw pc::MachineStop{0};
     const Typed& k = keys_[next_++];
@@ -39,7 +41,6 @@ class TypingHost : public pc::Host {
  private:
   std::vector<Typed> keys_;
   size_t next_ = 0;
-  pc::Nanos now_ = 0;
   pc::Nanos resumeAt_ = 0;
 };
 
@@ -50,13 +51,11 @@ Typed pause(int frames) { return {Typed::waitFrames, frames}; }
 // Runs the program until it ends or the keys are used up.
 void run(std::vector<Typed> keys) {
   TypingHost host(std::move(keys));
-  pc::setHost(&host);
-  pc::resetMachine();
+  const pc::PoweredOn machine(host);
   try {
     runDodevoz();
   } catch (const pc::MachineStop&) {
   }
-  pc::setHost(nullptr);
 }
 
 std::string textRow(int row) {

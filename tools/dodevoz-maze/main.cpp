@@ -1,6 +1,7 @@
 // dodevoz-maze: turns a text picture of a maze into a maze file the game loads with F7, and a
-// maze file back into a picture.
+// maze file (one of the game's mazes or one saved with F8) back into a picture.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -8,23 +9,28 @@
 #include <string>
 #include <vector>
 
+#include "host/support/maze_folders.h"
 #include "maze_picture.h"
+#include "pc/dos_names.h"
 
 namespace {
 
 const char kUsage[] =
     "Usage: dodevoz-maze COMMAND ARGUMENTS\n"
     "Turns a text picture of a maze into a maze file the game loads with F7, and a maze file\n"
-    "back into a picture.\n"
+    "(one of the game's mazes or one saved with F8) back into a picture.\n"
     "\n"
     "  build PICTURE.txt MAZEFILE      make a maze file from a picture\n"
     "  picture MAZEFILE [PICTURE.txt]  write the picture of a maze file (without PICTURE.txt,\n"
     "                                  on standard output)\n"
+    "  picture NAME [PICTURE.txt]      the same for a maze the game loads by NAME\n"
     "  check PICTURE.txt MAZEFILE      is MAZEFILE what PICTURE.txt builds, and playable?\n"
     "  legend                          the characters of a picture\n"
     "  --help                          show this text\n"
     "\n"
-    "The game's load prompt takes names of at most 5 characters (e.g. big1).\n"
+    "The game's load prompt takes names of at most 5 characters (e.g. big1). A NAME that is not a\n"
+    "file here is looked up as F7 looks it up: in your own maze folder (where F8 saves), then\n"
+    "the installed mazes.\n"
     "Exit status: 0 done, 1 a file cannot be read or written or is not a good maze, 2 bad\n"
     "command line.\n";
 
@@ -77,7 +83,23 @@ int build(const std::string& picture, const std::string& file) {
   return 0;
 }
 
-int picture(const std::string& file, const std::string& pictureFile) {
+// The file a name stands for: the path itself when there is such a file, otherwise the maze the
+// game's load command finds by that name (any case) in its maze folders.
+std::string mazeFileNamed(const std::string& name) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(name, ec)) return name;
+  if (!pc::isPlainFileName(name.c_str())) return name;
+  const host::MazeFolders folders =
+      host::chooseMazeFolders("", host::playerMazeFolder(), host::installedMazeFolder());
+  for (const std::string& folder : folders.load) {
+    const std::string found = pc::findFileInFolder(folder, name.c_str());
+    if (!found.empty()) return found;
+  }
+  return name;
+}
+
+int picture(const std::string& name, const std::string& pictureFile) {
+  const std::string file = mazeFileNamed(name);
   std::string text;
   if (!readFile(file, text)) return fail("cannot read " + file);
   mazetool::Maze maze;

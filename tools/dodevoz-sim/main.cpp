@@ -110,7 +110,6 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  sim::prepareMachine();
   int32_t wins[3] = {0, 0, 0};
   long long moves = 0;
   const auto start = std::chrono::steady_clock::now();

@@ -5,12 +5,12 @@
 #include "ai/computer_move.h"
 #include "common/board.h"
 #include "devices/retrace.h"
-#include "display/board_move_view.h"
 #include "display/video_modes.h"
 #include "pc/machine.h"
+#include "pc/power_on.h"
 #include "rules/end_of_game.h"
 #include "rules/maze_generator.h"
-#include "rules/rule_records.h"
+#include "shell/game_records.h"
 
 namespace sim {
 
@@ -33,12 +33,8 @@ void appendf(std::string& text, const char* format, auto... values) {
 // Clean records and a fresh machine for every game, so a game's course depends only on its
 // options and its index, whichever worker plays it.
 void startGame(const GameOptions& options, int32_t index) {
-  pc::resetMachine();
-  installMoveView(&displayMoveView);
-  resetDisplayState();
-  resetRetrace();
-  resetRuleRecords();
-  resetComputerPlayer();
+  pc::powerOn(nullptr);
+  resetGameRecords();
 
   // The real moves draw into the emulated adapter's memory; without a usable retrace no wait
   // waits. The rules do not depend on the adapter, and CGA, with one plane, small glyphs and no
@@ -59,8 +55,6 @@ void startGame(const GameOptions& options, int32_t index) {
 }
 
 }  // namespace
-
-void prepareMachine() { pc::setHost(nullptr); }
 
 GameRecord playGame(const GameOptions& options, int32_t index) {
   GameRecord record;

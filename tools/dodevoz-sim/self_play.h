@@ -28,8 +28,6 @@ struct GameRecord {
 
 constexpr int32_t kMoveLimit = 2000;
 
-// Sets up the machine the games run on: the built-in host, no pacing.
-void prepareMachine();
 // Plays game `index` (0-based) from clean records; its maze seed is (seed + index) mod 65536.
 GameRecord playGame(const GameOptions& options, int32_t index);
 

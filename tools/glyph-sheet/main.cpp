@@ -25,7 +25,9 @@
 #include "pc/adapter.h"
 #include "pc/frame_clock.h"
 #include "pc/machine.h"
+#include "pc/power_on.h"
 #include "pc/render.h"
+#include "shell/game_records.h"
 #include "shell/help_pages.h"
 #include "tiny_font.h"
 
@@ -69,10 +71,8 @@ void drawTinyText(Image& img, int x, int y, const std::string& text, uint32_t co
 // mode of `videoType` and the geometry and glyph set of `layoutKind` (1 text screen, 0 small
 // board, -1 big board).
 void startScreen(int16_t videoType, int16_t layoutKind) {
-  pc::resetMachine();
-  resetBoardRecords();
-  resetDisplayState();
-  resetRetrace();
+  pc::powerOn(nullptr);
+  resetGameRecords();
   gameState.videoType = videoType;
   gameState.bigGlyphs = layoutKind == -1 ? 1 : 0;
   pc::installAdapter(static_cast<pc::AdapterKind>(videoType));

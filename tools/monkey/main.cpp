@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "host/headless/script.h"
-#include "json.h"
 #include "script_generator.h"
 #include "state_check.h"
+#include "support/json.h"
 
 namespace {
 
@@ -102,8 +102,8 @@ int check(const std::string& scriptPath, const std::string& endState, const std:
     if (missing && snap.state != endState) {
       problems.push_back(snap.state + " exists but " + missingName + " before it does not");
     }
-    monkey::Json state;
-    if (!monkey::parseJson(json, state, error)) {
+    support::Json state;
+    if (!support::parseJson(json, state, error)) {
       problems.push_back(snap.state + ": not JSON: " + error);
       continue;
     }
@@ -111,12 +111,12 @@ int check(const std::string& scriptPath, const std::string& endState, const std:
     // polling the keyboard and found it empty. Snapshots on the way are taken at frame starts,
     // in the middle of animations too, and a game that ended itself (Ctrl-C, the closing pages)
     // leaves the screen of its last poll in the state.
-    const monkey::Json* frames = state.find("frames");
+    const support::Json* frames = state.find("frames");
     const bool atRest = snap.state == endState && frames &&
                         frames->number >= static_cast<int64_t>(scriptFrames);
     std::vector<std::string> found;
     monkey::checkState(state, atRest, found);
-    const monkey::Json* ticks = state.find("ticks");
+    const support::Json* ticks = state.find("ticks");
     if (frames && ticks) {
       if (lastFrames >= 0 && !missing && frames->number < lastFrames + static_cast<int64_t>(snap.minFrames))
         found.push_back("frames went from " + std::to_string(lastFrames) + " to " +
@@ -129,7 +129,7 @@ int check(const std::string& scriptPath, const std::string& endState, const std:
       lastFrames = frames->number;
       lastTicks = ticks->number;
     }
-    const monkey::Json* screen = state.find("screen");
+    const support::Json* screen = state.find("screen");
     if (found.empty() && atRest && screen && screen->text == "play" && !snap.shot.empty() &&
         std::filesystem::exists(snap.shot)) {
       monkey::checkScreen(state, snap.shot, snap.pointers, found);

@@ -48,6 +48,15 @@ const char* const kMazeNames[] = {
     "../x", "a/b",  "/etc", "sub/a", "c:x", "*",    "s?l1",  "nope", "abcdefg", "",
 };
 
+// Names typed at the save prompt: new ones, the mazes of the folder (which asks before it
+// replaces them), names DOS refuses, and none.
+const char* const kSaveNames[] = {
+    "mine", "MINE", "m.x", "sml1", "Big2", "short", "sub", "in", "out",
+    "a+b",  "a b",  "con", "..",   "ab.", "x.y.z", "",
+};
+// Answers to "Replace? (y/n)"; when it was not asked, the play loop takes them.
+const char* const kReplaceAnswers[] = {"y", "n", "Y", "ENTER", "SPACE"};
+
 const char* const kButtons[] = {"none", "left", "right", "both"};
 
 struct Generator {
@@ -138,6 +147,15 @@ struct Generator {
     key(random.chance(90) ? "ENTER" : "ESC");
   }
 
+  void saveMaze() {
+    key("F8");
+    if (random.chance(20)) wait(random.between(0, 5));
+    const std::string name = random.pick(kSaveNames);
+    if (!name.empty()) line("keys " + name);
+    key(random.chance(90) ? "ENTER" : "ESC");
+    key(random.pick(kReplaceAnswers));
+  }
+
   // The pop-up menu: hold the right button, wander, release over an item or elsewhere.
   void menuGesture() {
     mouse(anyX(), anyY(), "right");
@@ -167,6 +185,7 @@ struct Generator {
     else if (r < 7180) key("ESC");
     else if (r < 7185) key(random.chance(50) ? "CTRL-C" : "F10");
     else if (r < 7186) key("CTRL-C");
+    else if (r < 7300) saveMaze();
     else someWait();
     if (random.chance(40)) someWait();
   }

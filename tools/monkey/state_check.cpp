@@ -10,7 +10,9 @@
 #include "display/video_modes.h"
 #include "host/support/png_writer.h"
 #include "pc/machine.h"
+#include "pc/power_on.h"
 #include "pc/render.h"
+#include "shell/game_records.h"
 #include "shell/program.h"
 
 namespace monkey {
@@ -18,12 +20,14 @@ namespace monkey {
 namespace {
 
 // The screens on which a game is in progress (or has just ended, with its banner up).
-const char* const kGameScreens[] = {"play", "edit", "highlight", "lineInput", "banner", "menu"};
+const char* const kGameScreens[] = {"play",   "edit", "highlight", "lineInput", "replaceQuestion",
+                                    "banner", "menu"};
 // The screens drawn in the graphics mode of the adapter.
-const char* const kGraphicsScreens[] = {"title", "play",  "edit", "highlight",
-                                        "lineInput", "banner", "menu"};
-const char* const kScreens[] = {"notice", "title", "play", "edit", "highlight", "lineInput",
-                                "banner", "help", "advert", "orderForm", "menu"};
+const char* const kGraphicsScreens[] = {"title",     "play",            "edit",   "highlight",
+                                        "lineInput", "replaceQuestion", "banner", "menu"};
+const char* const kScreens[] = {"notice",          "title",  "play", "edit",   "highlight",
+                                "lineInput",       "replaceQuestion", "banner", "help",
+                                "advert",          "orderForm",       "menu"};
 
 template <size_t N>
 bool among(const std::string& name, const char* const (&names)[N]) {
@@ -159,8 +163,8 @@ void checkScreen(const Json& state, const std::string& pngPath,
   };
 
   // The same records on a machine of our own, drawn afresh as the game redraws its board.
+  pc::powerOn(nullptr);
   resetGameRecords();
-  pc::resetMachine();
   gameState.videoType = get("videoType");
   gameState.bigGlyphs = get("bigGlyphs");
   gameState.scoreLeft = get("scoreLeft");

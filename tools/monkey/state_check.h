@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "json.h"
+#include "support/json.h"
 
 namespace monkey {
+
+using support::Json;
 
 // Every field present and in range: the cell codes 0..63, the side to move 1 or 2 on the game's
 // screens, flags 0 or 1, options in their ranges, the cursor on the screen, 25 text rows of 80

@@ -7,11 +7,7 @@
 #include "host/headless/speaker_recording.h"
 #include "host/support/printable.h"
 #include "host/support/screen_capture.h"
-#include "pc/bios_clock.h"
-#include "pc/frame_clock.h"
-#include "pc/keyboard.h"
-#include "pc/mouse_driver.h"
-#include "pc/state_report.h"
+#include "pc/host_api.h"
 
 namespace host {
 
@@ -154,10 +150,9 @@ int runHeadless(const Options& options, Program program) {
   }
 
   HeadlessHost headless(std::move(steps), options.maxFrames, !options.audio.empty());
-  pc::setHost(&headless);
-  pc::resetMachine();
-  pc::setRetraceAvailable(!options.unpaced);
-  pc::setTickCountAtPowerOn(options.startTicks.value_or(kDefaultStartTicks));
+  const pc::PoweredOn machine(
+      headless, {.retraceAvailable = !options.unpaced,
+                 .tickCountAtPowerOn = options.startTicks.value_or(kDefaultStartTicks)});
 
   int status = kStatusDone;
   try {
@@ -182,7 +177,6 @@ int runHeadless(const Options& options, Program program) {
     reportError(error);
     written = false;
   }
-  pc::setHost(nullptr);
   if (!written && status == kStatusDone) status = kStatusOutputFailed;
   return status;
 }

@@ -10,7 +10,7 @@
 #include "host/headless/speaker_recording.h"
 #include "host/support/game_program.h"
 #include "host/support/options.h"
-#include "pc/machine.h"
+#include "pc/host_api.h"
 
 namespace host {
 

@@ -9,8 +9,7 @@
 
 #include "host/support/decimal.h"
 #include "host/support/printable.h"
-#include "pc/keyboard.h"
-#include "pc/text_grid.h"
+#include "pc/host_api.h"
 
 namespace host {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "host/support/wav_writer.h"
-#include "pc/speaker.h"
+#include "pc/host_api.h"
 
 namespace host {
 

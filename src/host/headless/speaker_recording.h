@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/host_api.h"
 
 namespace host {
 

@@ -1,7 +1,6 @@
 #include "host/sdl/key_mapping.h"
 
-#include "pc/keyboard.h"
-#include "pc/text_grid.h"
+#include "pc/host_api.h"
 
 namespace host::sdl {
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "host/sdl/presenter.h"
-#include "pc/render.h"
+#include "pc/host_api.h"
 
 namespace host::sdl {
 namespace {

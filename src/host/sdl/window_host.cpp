@@ -32,12 +32,7 @@
 #include "host/support/png_writer.h"
 #include "host/support/screen_capture.h"
 #include "icon_table.h"
-#include "pc/adapter.h"
-#include "pc/bios_clock.h"
-#include "pc/keyboard.h"
-#include "pc/machine.h"
-#include "pc/mouse_driver.h"
-#include "pc/render.h"
+#include "pc/host_api.h"
 
 namespace host {
 namespace {
@@ -68,15 +63,14 @@ constexpr int kShotHeight = 960;
 constexpr int kMinWindowWidth = 320;
 constexpr int kMinWindowHeight = 240;
 
-// The BIOS tick count at this moment of the day, as a PC's clock starts it.
-uint32_t ticksAtTimeOfDay() {
+// The seconds since midnight, local time.
+double localTimeOfDay() {
   std::timespec ts{};
   std::timespec_get(&ts, TIME_UTC);
   std::tm local{};
   localtime_r(&ts.tv_sec, &local);
-  const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-                         static_cast<double>(ts.tv_nsec) / 1e9;
-  return static_cast<uint32_t>(seconds * 1193182.0 / 65536.0);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+         static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
 // The first name of the pattern ("dodevoz-%03d.png") that is not taken, or "" when all are.
@@ -590,17 +584,14 @@ int runWindow(const Options& options, Program program) {
       status = 1;
     } else {
       window.openAudio();
-      pc::setHost(&window);
-      pc::setTickCountAtPowerOn(ticksAtTimeOfDay());
+      const pc::PoweredOn machine(
+          window, {.retraceAvailable = !options.unpaced,
+                   .tickCountAtPowerOn = pc::tickCountAtTimeOfDay(localTimeOfDay())});
       try {
         program();
       } catch (const pc::MachineStop& stop) {
         status = stop.exitStatus;
-      } catch (...) {
-        pc::setHost(nullptr);
-        throw;
       }
-      pc::setHost(nullptr);
       settingsFile.save(settingsAtExit(saved, window.fullscreen(), window.windowedWidth(), window.windowedHeight()),
                         std::cerr);
     }

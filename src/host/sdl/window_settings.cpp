@@ -1,6 +1,7 @@
 #include "host/sdl/window_settings.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -239,10 +240,15 @@ WindowSettings settingsAtExit(const WindowSettings& file, bool fullscreen, int w
 }
 
 std::string settingsPath() {
+  // The base directory specification ignores a relative XDG_CONFIG_HOME.
   const char* config = std::getenv("XDG_CONFIG_HOME");
   if (config != nullptr && config[0] == '/') return std::string(config) + "/dodevoz/dodevoz.ini";
   const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.config/dodevoz/dodevoz.ini";
+  if (home == nullptr) {
+    const passwd* user = ::getpwuid(::getuid());
+    if (user != nullptr) home = user->pw_dir;
+  }
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.config/dodevoz/dodevoz.ini";
   return {};
 }
 

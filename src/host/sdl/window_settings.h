@@ -51,8 +51,9 @@ WindowSettings settingsAtStart(const WindowSettings& file, const Options& comman
 WindowSettings settingsAtExit(const WindowSettings& file, bool fullscreen, int windowWidth,
                               int windowHeight);
 
-// $XDG_CONFIG_HOME/dodevoz/dodevoz.ini, or ~/.config/dodevoz/dodevoz.ini when XDG_CONFIG_HOME is
-// unset, empty or not an absolute path; "" when neither can be found.
+// $XDG_CONFIG_HOME/dodevoz/dodevoz.ini, or HOME/.config/dodevoz/dodevoz.ini when XDG_CONFIG_HOME
+// is unset, empty or not an absolute path (HOME from the user database when it is not set); ""
+// when there is no absolute HOME either.
 std::string settingsPath();
 
 // One settings file: loaded once, then saved at most once.

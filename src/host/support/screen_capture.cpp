@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "host/support/png_writer.h"
-#include "pc/adapter.h"
-#include "pc/render.h"
-#include "pc/text_grid.h"
+#include "pc/host_api.h"
 
 namespace host {
 

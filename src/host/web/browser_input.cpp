@@ -7,10 +7,7 @@
 
 #include "host/web/browser.h"
 #include "host/web/key_mapping.h"
-#include "pc/adapter.h"
-#include "pc/keyboard.h"
-#include "pc/machine.h"
-#include "pc/mouse_driver.h"
+#include "pc/host_api.h"
 
 namespace host::web {
 namespace {

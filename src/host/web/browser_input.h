@@ -8,7 +8,7 @@
 // 40 ms at least, however quick the click.
 #pragma once
 
-#include "pc/machine.h"
+#include "pc/host_api.h"
 
 namespace host::web {
 

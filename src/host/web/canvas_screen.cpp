@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "host/web/browser.h"
-#include "pc/mouse_driver.h"
+#include "pc/host_api.h"
 
 namespace host::web {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pc/render.h"
+#include "pc/host_api.h"
 
 namespace host::web {
 

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "pc/keyboard.h"
-#include "pc/text_grid.h"
+#include "pc/host_api.h"
 
 namespace host::web {
 namespace {

@@ -11,8 +11,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "pc/machine.h"
-#include "pc/speaker.h"
+#include "pc/host_api.h"
 
 namespace host::web {
 

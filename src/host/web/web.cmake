@@ -49,7 +49,7 @@ set_target_properties(dodevoz_web PROPERTIES
   OUTPUT_NAME dodevoz
   SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web
-  LINK_DEPENDS ${dodevoz_web_dir}/web_page.js)
+  LINK_DEPENDS "${dodevoz_web_dir}/web_page.js;${dodevoz_web_dir}/saved_mazes.js")
 
 # The shipped mazes, in the page's /mazes folder.
 file(GLOB dodevoz_maze_files LIST_DIRECTORIES false CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/mazes/*)
@@ -65,7 +65,9 @@ set(dodevoz_web_link_options
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   "SHELL:--pre-js ${dodevoz_web_dir}/web_page.js")
-target_link_options(dodevoz_web PRIVATE ${dodevoz_web_link_options} ${dodevoz_maze_options})
+# The mazes the player saves, kept in the browser's storage.
+target_link_options(dodevoz_web PRIVATE ${dodevoz_web_link_options} ${dodevoz_maze_options}
+                    "SHELL:--pre-js ${dodevoz_web_dir}/saved_mazes.js")
 
 add_custom_command(TARGET dodevoz_web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${dodevoz_web_dir}/index.html

@@ -6,7 +6,7 @@
 
 #include "host/web/browser.h"
 #include "host/web/browser_input.h"
-#include "pc/frame_clock.h"
+#include "pc/host_api.h"
 
 namespace host::web {
 namespace {

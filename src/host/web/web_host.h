@@ -21,7 +21,7 @@
 
 #include "host/web/canvas_screen.h"
 #include "host/web/speaker_output.h"
-#include "pc/machine.h"
+#include "pc/host_api.h"
 
 namespace host::web {
 

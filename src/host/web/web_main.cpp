@@ -7,12 +7,9 @@
 
 #include "host/web/browser.h"
 #include "host/web/browser_input.h"
+#include "host/web/saved_mazes.h"
 #include "host/web/web_host.h"
-#include "pc/bios_clock.h"
-#include "pc/dos_files.h"
-#include "pc/frame_clock.h"
-#include "pc/machine.h"
-#include "pc/state_report.h"
+#include "pc/host_api.h"
 #include "shell/program.h"
 
 namespace {
@@ -22,12 +19,6 @@ namespace {
 constexpr const char* kMazeFolder = "/mazes";
 
 host::web::WebHost webHost;
-
-// The BIOS tick count at the local time of day, as a PC's clock starts.
-uint32_t ticksAtTimeOfDay() {
-  const double ms = host::web::localTimeOfDay();
-  return static_cast<uint32_t>(ms / 1000.0 * 1193182.0 / 65536.0);
-}
 
 }  // namespace
 
@@ -48,12 +39,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* webStatsJson() {
 }
 
 int main() {
-  pc::setHost(&webHost);
-  pc::resetMachine();
-  pc::setRetraceAvailable(true);
-  pc::setTickCountAtPowerOn(ticksAtTimeOfDay());
+  const pc::PoweredOn machine(
+      webHost, {.tickCountAtPowerOn = pc::tickCountAtTimeOfDay(host::web::localTimeOfDay() / 1000.0)});
   mkdir(kMazeFolder, 0755);  // already there when mazes were shipped with the page
-  pc::setMazeFolders({kMazeFolder});
+  // The player's saved mazes come first, as the player's own folder does on the desktop.
+  host::web::restoreSavedMazes();
+  pc::setMazeFolders({host::web::kSavedMazeFolder, kMazeFolder});
+  pc::setSaveFolder(host::web::kSavedMazeFolder, true);
+  pc::setSavedFileListener(host::web::keepSavedMaze);
 
   host::web::installPage();
   host::web::installBrowserInput(webHost, [] { webHost.userGesture(); });

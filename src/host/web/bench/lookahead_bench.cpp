@@ -15,9 +15,9 @@
 #include "devices/retrace.h"
 #include "display/video_modes.h"
 #include "host/web/web_host.h"
-#include "pc/machine.h"
+#include "pc/host_api.h"
 #include "rules/maze_generator.h"
-#include "rules/rule_records.h"
+#include "shell/game_records.h"
 
 namespace {
 
@@ -32,12 +32,8 @@ Position positions[kBoards];
 host::web::WebHost webHost;
 
 void startMachine() {
-  pc::setHost(&webHost);
-  pc::resetMachine();
-  resetDisplayState();
-  resetRetrace();
-  resetRuleRecords();
-  resetComputerPlayer();
+  pc::powerOn(&webHost);
+  resetGameRecords();
   retraceUsable = 0;
   gameState.videoType = VGA;
   gameState.bigGlyphs = 1;

@@ -1,6 +1,6 @@
-#include "json.h"
+#include "support/json.h"
 
-namespace monkey {
+namespace support {
 
 namespace {
 
@@ -24,6 +24,39 @@ struct Parser {
     return true;
   }
 
+  bool hex4(unsigned& cp) {
+    if (pos + 4 > text.size()) return fail("short \\u escape");
+    cp = 0;
+    for (int i = 0; i < 4; ++i) {
+      const char h = text[pos++];
+      const int digit = h >= '0' && h <= '9'   ? h - '0'
+                        : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                        : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                                               : -1;
+      if (digit < 0) return fail("bad \\u escape");
+      cp = cp * 16 + static_cast<unsigned>(digit);
+    }
+    return true;
+  }
+
+  static void appendUtf8(std::string& out, unsigned cp) {
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+
   bool string(std::string& out) {
     if (pos >= text.size() || text[pos] != '"') return fail("expected a string");
     ++pos;
@@ -42,28 +75,16 @@ struct Parser {
         case 'b': out += '\b'; break;
         case 'f': out += '\f'; break;
         case 'u': {
-          if (pos + 4 > text.size()) return fail("short \\u escape");
           unsigned cp = 0;
-          for (int i = 0; i < 4; ++i) {
-            const char h = text[pos++];
-            const int digit = h >= '0' && h <= '9'   ? h - '0'
-                              : h >= 'a' && h <= 'f' ? h - 'a' + 10
-                              : h >= 'A' && h <= 'F' ? h - 'A' + 10
-                                                     : -1;
-            if (digit < 0) return fail("bad \\u escape");
-            cp = cp * 16 + static_cast<unsigned>(digit);
+          if (!hex4(cp)) return false;
+          // A pair of surrogates is one character beyond the Basic Multilingual Plane.
+          if (cp >= 0xD800 && cp < 0xDC00 && text.substr(pos, 2) == "\\u") {
+            pos += 2;
+            unsigned low = 0;
+            if (!hex4(low)) return false;
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
           }
-          // Only what the state writer produces: characters of the Basic Multilingual Plane.
-          if (cp < 0x80) {
-            out += static_cast<char>(cp);
-          } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-          } else {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-          }
+          appendUtf8(out, cp);
           break;
         }
         default: out += e; break;
@@ -149,6 +170,12 @@ const Json* Json::find(std::string_view name) const {
   return nullptr;
 }
 
+const Json& Json::operator[](std::string_view name) const {
+  static const Json kNull{};
+  const Json* field = find(name);
+  return field != nullptr ? *field : kNull;
+}
+
 bool parseJson(std::string_view text, Json& value, std::string& error) {
   Parser p{text, 0, {}};
   value = Json{};
@@ -164,4 +191,4 @@ bool parseJson(std::string_view text, Json& value, std::string& error) {
   return true;
 }
 
-}  // namespace monkey
+}  // namespace support

@@ -1,11 +1,12 @@
 // A small reader for the state files: JSON objects, arrays, integers, strings, true/false/null.
+// Shared by the test suites and the monkey (tools/monkey).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace monkey {
+namespace support {
 
 struct JsonField;
 
@@ -19,6 +20,12 @@ struct Json {
 
   // The field of an object, or nullptr.
   const Json* find(std::string_view name) const;
+  bool has(std::string_view name) const { return find(name) != nullptr; }
+  // The field of an object, or a null value when there is none; an item of an array.
+  const Json& operator[](std::string_view name) const;
+  const Json& operator[](size_t index) const { return items.at(index); }
+  int64_t asInt() const { return number; }
+  const std::string& asString() const { return text; }
 };
 
 struct JsonField {
@@ -29,4 +36,4 @@ struct JsonField {
 // Parses the whole text; numbers must be integers. False with a reason on bad input.
 bool parseJson(std::string_view text, Json& value, std::string& error);
 
-}  // namespace monkey
+}  // namespace support

@@ -1,0 +1,27 @@
+#include "host/web/saved_mazes.h"
+
+#include <emscripten.h>
+#include <sys/stat.h>
+
+namespace host::web {
+namespace {
+
+EM_ASYNC_JS(void, jsRestoreSavedMazes, (const char* folder), {
+  await dodevozSavedMazes.restore(UTF8ToString(folder));
+});
+EM_JS(void, jsKeepSavedMaze, (const char* folder, const char* name), {
+  dodevozSavedMazes.keep(UTF8ToString(folder), UTF8ToString(name));
+});
+
+}  // namespace
+
+void restoreSavedMazes() {
+  mkdir(kSavedMazeFolder, 0755);
+  jsRestoreSavedMazes(kSavedMazeFolder);
+}
+
+void keepSavedMaze(const std::string& folder, const std::string& name) {
+  jsKeepSavedMaze(folder.c_str(), name.c_str());
+}
+
+}  // namespace host::web

@@ -74,11 +74,13 @@ add_custom_command(TARGET dodevoz_web POST_BUILD
           ${CMAKE_BINARY_DIR}/web/index.html
   VERBATIM)
 
-# The computer player's cost in the browser, on the native benchmark's positions, as a page of its
-# own in <build>/web-bench (tests/web/measure.mjs opens it). It links the web host like the page.
+# The computer player's cost in the browser (bench/web/), on the native benchmark's positions, as
+# a page of its own in <build>/web-bench (tests/web/measure.mjs opens it). It links the web host
+# like the page.
 set(dodevoz_web_host_sources ${dodevoz_web_sources})
 list(REMOVE_ITEM dodevoz_web_host_sources ${dodevoz_web_dir}/web_main.cpp)
-add_executable(dodevoz_web_bench ${dodevoz_web_dir}/bench/lookahead_bench.cpp ${dodevoz_web_host_sources})
+add_executable(dodevoz_web_bench ${PROJECT_SOURCE_DIR}/bench/web/lookahead_bench.cpp
+               ${dodevoz_web_host_sources})
 target_link_libraries(dodevoz_web_bench PRIVATE dodevoz_shell dodevoz_pc)
 target_include_directories(dodevoz_web_bench PRIVATE ${PROJECT_SOURCE_DIR}/src)
 set_target_properties(dodevoz_web_bench PROPERTIES
@@ -88,7 +90,7 @@ set_target_properties(dodevoz_web_bench PROPERTIES
   LINK_DEPENDS ${dodevoz_web_dir}/web_page.js)
 target_link_options(dodevoz_web_bench PRIVATE ${dodevoz_web_link_options})
 add_custom_command(TARGET dodevoz_web_bench POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${dodevoz_web_dir}/bench/bench.html
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/bench/web/bench.html
           ${CMAKE_BINARY_DIR}/web-bench/bench.html
   VERBATIM)
 

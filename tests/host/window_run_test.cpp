@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "host/sdl/picture_layout.h"
-#include "host/sdl/window_settings.h"
-#include "icon_table.h"
 #include "host/sdl/sharp_scaler.h"
+#include "host/sdl/window_settings.h"
 #include "host_test_support.h"
+#include "icon_table.h"
 #include "window_test_support.h"
 
 namespace {
@@ -392,9 +392,9 @@ std::vector<std::string> programLines(const std::string& err) {
 }
 
 struct SettingsRun {
-  std::string settingsText;                 // "" for no file
+  std::string settingsText;  // "" for no file
   std::vector<std::string> args;
-  int width, height;                        // the window as it opens
+  int width, height;  // the window as it opens
 };
 
 // Settings in a file of the test's own: the window opens at the file's last size unless the
@@ -404,8 +404,10 @@ TEST(WindowRun, KeepsItsSettingsBetweenRuns) {
   REQUIRE_VIRTUAL_DISPLAY();
   ScratchFolder config;
   const std::string file = config.path("dodevoz/dodevoz.ini");
+  const std::string mine =
+      "# mine\nwindow-width = 800\nwindow-height = 600\ninteger-scale = true\n";
   const SettingsRun runs[] = {
-      {"# mine\nwindow-width = 800\nwindow-height = 600\ninteger-scale = true\n", {"--mute"}, 800, 600},
+      {mine, {"--mute"}, 800, 600},                // the file's last size
       {"", {"--mute", "--scale", "1"}, 640, 480},  // the command line's scale over the last size
       {"", {"--mute"}, 640, 480},                  // the last size
   };

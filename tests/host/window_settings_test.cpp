@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -32,7 +32,9 @@ WindowSettings someSettings() {
   return s;
 }
 
-size_t lineCount(const std::string& text) { return size_t(std::count(text.begin(), text.end(), '\n')); }
+size_t lineCount(const std::string& text) {
+  return size_t(std::count(text.begin(), text.end(), '\n'));
+}
 
 TEST(WindowSettingsText, RoundTripsEveryField) {
   WindowSettings none;
@@ -52,9 +54,10 @@ TEST(WindowSettingsText, RoundTripsEveryField) {
 TEST(WindowSettingsText, ReadsWhatAPlayerWrites) {
   WindowSettings s;
   std::string error;
-  ASSERT_TRUE(host::parseSettings("# mine\r\n\n  ; old style comment\nmute=yes\r\n"
-                                  "  scale   =  2  \nfullscreen = off\nwindow-width = 0\n",
-                                  s, error))
+  ASSERT_TRUE(
+      host::parseSettings("# mine\r\n\n  ; old style comment\nmute=yes\r\n"
+                          "  scale   =  2  \nfullscreen = off\nwindow-width = 0\n",
+                          s, error))
       << error;
   EXPECT_TRUE(s.mute);
   EXPECT_EQ(s.scale, 2);
@@ -69,7 +72,10 @@ TEST(WindowSettingsText, RejectsDamageWithTheLineAndTheReason) {
     std::string text;
     const char* reason;
   } cases[] = {
-      {"garbage", "\x7f" "ELF\x02\x01\x01 garbage \xff\xfe", "line 1: not \"key = value\""},
+      {"garbage",
+       "\x7f"
+       "ELF\x02\x01\x01 garbage \xff\xfe",
+       "line 1: not \"key = value\""},
       {"a NUL byte", std::string("mute = true\nscale = 1\0\n", 24), "line 2: not text"},
       {"no equals sign", "# fine\nfullscreen\n", "line 2: not \"key = value\""},
       {"unknown key", "mute = true\nfulscreen = true\n", "line 2: unknown key \"fulscreen\""},
@@ -138,7 +144,8 @@ TEST(WindowSettingsExit, KeepsTheFilesChoicesAndTheWindowAsLeft) {
   EXPECT_TRUE(left.fullscreen);
   EXPECT_EQ(left.windowWidth, 1200);
   EXPECT_EQ(left.windowHeight, 900);
-  EXPECT_EQ(host::settingsAtExit(file, false, 0, 0).windowWidth, 1000) << "no size known: the file's stays";
+  EXPECT_EQ(host::settingsAtExit(file, false, 0, 0).windowWidth, 1000)
+      << "no size known: the file's stays";
 }
 
 class WindowSettingsFile : public ::testing::Test {
@@ -205,9 +212,9 @@ TEST_F(WindowSettingsFile, FolderInItsPlaceIsReportedAndLeftAlone) {
   std::ostringstream messages;
   SettingsFile file(path);
   EXPECT_EQ(file.load(messages), WindowSettings{});
-  EXPECT_EQ(messages.str(),
-            "dodevoz: the settings file " + path +
-                " is not a plain file; the window starts with its defaults and its settings are not saved\n");
+  EXPECT_EQ(messages.str(), "dodevoz: the settings file " + path +
+                                " is not a plain file; the window starts with its defaults and its "
+                                "settings are not saved\n");
   EXPECT_FALSE(file.save(someSettings(), messages));
   EXPECT_EQ(lineCount(messages.str()), 1u) << "saving says nothing more: " << messages.str();
   EXPECT_TRUE(std::filesystem::is_directory(path + "/inside"));
@@ -221,7 +228,8 @@ TEST_F(WindowSettingsFile, UnreadableFileIsReportedAndLeftAlone) {
   std::ostringstream messages;
   SettingsFile file(path);
   EXPECT_EQ(file.load(messages), WindowSettings{});
-  EXPECT_NE(messages.str().find("cannot read the settings file"), std::string::npos) << messages.str();
+  EXPECT_NE(messages.str().find("cannot read the settings file"), std::string::npos)
+      << messages.str();
   EXPECT_FALSE(file.save(someSettings(), messages));
   ::chmod(path.c_str(), 0600);
   EXPECT_EQ(hosttest::readFile(path), "scale = 2\n");

@@ -33,8 +33,10 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& removed
                                          const std::vector<std::string>& given) {
   std::vector<std::string> added = given;
   bool settingsNamed = false;
-  for (const std::string& name : removed) settingsNamed = settingsNamed || name == "XDG_CONFIG_HOME";
-  for (const std::string& a : added) settingsNamed = settingsNamed || a.rfind("XDG_CONFIG_HOME=", 0) == 0;
+  for (const std::string& name : removed)
+    settingsNamed = settingsNamed || name == "XDG_CONFIG_HOME";
+  for (const std::string& a : added)
+    settingsNamed = settingsNamed || a.rfind("XDG_CONFIG_HOME=", 0) == 0;
   if (!settingsNamed) added.push_back(freshSettingsHome());
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
@@ -155,8 +157,8 @@ struct XFunctions {
   int (*fakeMotion)(Display*, int, int, int, unsigned long) = nullptr;
   int (*fakeButton)(Display*, unsigned int, Bool, unsigned long) = nullptr;
   XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
-  int (*getWindowProperty)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
-                           unsigned long*, unsigned char**) = nullptr;
+  int (*getWindowProperty)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
+                           unsigned long*, unsigned long*, unsigned char**) = nullptr;
   XImage* (*getImage)(Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long,
                       int) = nullptr;
   bool loaded = false;
@@ -308,8 +310,8 @@ bool Desktop::icon(unsigned long window, hosttest::Picture& picture) {
   unsigned long count = 0, left = 0;
   unsigned char* data = nullptr;
   const Atom netWmIcon = x().internAtom(c_->display, "_NET_WM_ICON", False);
-  if (x().getWindowProperty(c_->display, window, netWmIcon, 0, 1 << 20, False, AnyPropertyType, &type, &format,
-                            &count, &left, &data) != Success ||
+  if (x().getWindowProperty(c_->display, window, netWmIcon, 0, 1 << 20, False, AnyPropertyType,
+                            &type, &format, &count, &left, &data) != Success ||
       data == nullptr) {
     return false;
   }

@@ -73,7 +73,8 @@ std::string roffText(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    const bool optionDash = c == '-' && (i + 1 < text.size() && (text[i + 1] == '-' || (i > 0 && text[i - 1] == '-')));
+    const bool optionDash =
+        c == '-' && (i + 1 < text.size() && (text[i + 1] == '-' || (i > 0 && text[i - 1] == '-')));
     if (c == '\\') out += "\\e";
     else if (optionDash) out += "\\-";
     else out += c;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/support/png_writer.h"
 #include "host/sdl/picture_layout.h"
+#include "host/support/png_writer.h"
 
 namespace {
 

@@ -592,7 +592,8 @@ int runWindow(const Options& options, Program program) {
       } catch (const pc::MachineStop& stop) {
         status = stop.exitStatus;
       }
-      settingsFile.save(settingsAtExit(saved, window.fullscreen(), window.windowedWidth(), window.windowedHeight()),
+      settingsFile.save(settingsAtExit(saved, window.fullscreen(), window.windowedWidth(),
+                                       window.windowedHeight()),
                         std::cerr);
     }
   }

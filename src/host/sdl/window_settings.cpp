@@ -43,8 +43,8 @@ struct Key {
 
 // Every key of the file, in the order a new file lists them.
 constexpr Key kKeys[] = {
-    {"scale", Kind::Scale},        {"fullscreen", Kind::Flag},      {"integer-scale", Kind::Flag},
-    {"mute", Kind::Flag},          {"window-width", Kind::Side},    {"window-height", Kind::Side},
+    {"scale", Kind::Scale}, {"fullscreen", Kind::Flag},   {"integer-scale", Kind::Flag},
+    {"mute", Kind::Flag},   {"window-width", Kind::Side}, {"window-height", Kind::Side},
 };
 constexpr size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
 
@@ -104,8 +104,10 @@ bool setValue(const Key& key, std::string_view value, WindowSettings& s, std::st
   uint64_t n = 0;
   switch (key.kind) {
     case Kind::Flag:
-      if (value == "true" || value == "yes" || value == "on" || value == "1") *flagField(s, key.name) = true;
-      else if (value == "false" || value == "no" || value == "off" || value == "0") *flagField(s, key.name) = false;
+      if (value == "true" || value == "yes" || value == "on" || value == "1")
+        *flagField(s, key.name) = true;
+      else if (value == "false" || value == "no" || value == "off" || value == "0")
+        *flagField(s, key.name) = false;
       else {
         error = std::string(key.name) + " is true or false, not " + quoted(value);
         return false;
@@ -113,16 +115,17 @@ bool setValue(const Key& key, std::string_view value, WindowSettings& s, std::st
       return true;
     case Kind::Scale:
       if (!parseDecimal(value, kMaxScale, n)) {
-        error = std::string(key.name) + " is a whole number from 0 to " + std::to_string(kMaxScale) + ", not " +
-                quoted(value);
+        error = std::string(key.name) + " is a whole number from 0 to " +
+                std::to_string(kMaxScale) + ", not " + quoted(value);
         return false;
       }
       *intField(s, key.name) = int(n);
       return true;
     case Kind::Side:
       if (!parseDecimal(value, kMaxWindowSide, n) || (n != 0 && n < kMinWindowSide)) {
-        error = std::string(key.name) + " is 0 or a number of pixels from " + std::to_string(kMinWindowSide) +
-                " to " + std::to_string(kMaxWindowSide) + ", not " + quoted(value);
+        error = std::string(key.name) + " is 0 or a number of pixels from " +
+                std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) +
+                ", not " + quoted(value);
         return false;
       }
       *intField(s, key.name) = int(n);
@@ -195,7 +198,8 @@ std::string formatSettings(const WindowSettings& settings, std::string_view prev
   if (previousText.empty() || !parseSettings(previousText, unused, error)) {
     std::string text = kHeader;
     text += "\n";
-    for (const Key& key : kKeys) text += std::string(key.name) + " = " + valueText(settings, key) + "\n";
+    for (const Key& key : kKeys)
+      text += std::string(key.name) + " = " + valueText(settings, key) + "\n";
     return text;
   }
   std::string text;
@@ -212,7 +216,8 @@ std::string formatSettings(const WindowSettings& settings, std::string_view prev
     }
   }
   for (size_t i = 0; i < kKeyCount; ++i)
-    if (!written[i]) text += std::string(kKeys[i].name) + " = " + valueText(settings, kKeys[i]) + "\n";
+    if (!written[i])
+      text += std::string(kKeys[i].name) + " = " + valueText(settings, kKeys[i]) + "\n";
   return text;
 }
 
@@ -229,7 +234,8 @@ WindowSettings settingsAtStart(const WindowSettings& file, const Options& comman
   return s;
 }
 
-WindowSettings settingsAtExit(const WindowSettings& file, bool fullscreen, int windowWidth, int windowHeight) {
+WindowSettings settingsAtExit(const WindowSettings& file, bool fullscreen, int windowWidth,
+                              int windowHeight) {
   WindowSettings s = file;
   s.fullscreen = fullscreen;
   if (windowWidth > 0 && windowHeight > 0) {
@@ -276,7 +282,8 @@ WindowSettings SettingsFile::load(std::ostream& messages) {
     ::close(fd);
     state_ = State::Unreadable;
     messages << "dodevoz: the settings file " << name
-             << " is not a plain file; the window starts with its defaults and its settings are not saved\n";
+             << " is not a plain file; the window starts with its defaults and its settings are "
+                "not saved\n";
     return read_;
   }
   std::string text;
@@ -325,14 +332,15 @@ bool SettingsFile::save(const WindowSettings& settings, std::ostream& messages) 
   }
   if (state_ == State::Damaged) {
     if (std::rename(path_.c_str(), backupPath().c_str()) != 0 && errno != ENOENT) {
-      messages << "dodevoz: cannot keep the damaged settings file as " << printable(backupPath()) << " ("
-               << reasonOf(errno) << "); the settings are not saved\n";
+      messages << "dodevoz: cannot keep the damaged settings file as " << printable(backupPath())
+               << " (" << reasonOf(errno) << "); the settings are not saved\n";
       return false;
     }
   }
   // A new file beside the old one, renamed over it once complete: the file is whole or old.
   const std::string temp = path_ + ".new-" + std::to_string(::getpid());
-  const std::string text = formatSettings(settings, state_ == State::Good ? std::string_view(text_) : std::string_view());
+  const std::string text = formatSettings(
+      settings, state_ == State::Good ? std::string_view(text_) : std::string_view());
   std::FILE* file = std::fopen(temp.c_str(), "w");
   bool ok = file != nullptr;
   int error = errno;

@@ -19,6 +19,9 @@ packages=(
   emscripten                      # the web page
   chromium fonts-dejavu-core      # the web page's tests: headless Chromium, and a font for it
   ca-certificates git             # the web tests' npm packages over HTTPS; cloning the project
+  desktop-file-utils appstream    # checking the installed desktop entry and AppStream entry
+  man-db groff                    # checking the manual pages
+  dpkg-dev lintian                # the Debian package (dpkg-shlibdeps, dpkg-buildflags) and its check
 )
 # Node.js and npm run the web page's tests. They come from Debian only where the commands are
 # missing: a Node.js installed another way (NodeSource's bundles its own npm, and its package

@@ -10,13 +10,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "host/sdl/picture_layout.h"
+#include "host/sdl/sharp_scaler.h"
+#include "host/sdl/window_settings.h"
 #include "host_test_support.h"
+#include "icon_table.h"
 #include "window_test_support.h"
 
 namespace {
@@ -442,6 +446,107 @@ TEST(WindowRun, ClosingTheWindowEndsTheProgramAtOnce) {
   run.desktop->press({XK_space});  // VGA: the title screen starts to slide in
   run.desktop->closeWindow(run.window.id);
   EXPECT_EQ(run.game->wait(run.patience.forFrames()), 0) << run.game->err();
+}
+
+}  // namespace
+
+namespace {
+
+using windowtest::Desktop;
+
+// The window's icon is the game's icon, the picture of the desktop's icons.
+TEST(WindowRun, ShowsTheGamesIcon) {
+  REQUIRE_VIRTUAL_DISPLAY();
+  WindowRun run;
+  run.start({"--mute"});
+  if (HasFatalFailure()) return;
+  hosttest::Picture icon;
+  ASSERT_TRUE(run.desktop->icon(run.window.id, icon));
+  ASSERT_EQ(icon.width, icon::kTableSize);
+  ASSERT_EQ(icon.height, icon::kTableSize);
+  for (int i = 0; i < icon.width * icon.height; ++i)
+    ASSERT_EQ(icon.rgb[static_cast<size_t>(i)], 0xFF000000u | icon::kTablePixels[i]) << i;
+  run.desktop->closeWindow(run.window.id);
+  EXPECT_EQ(run.game->wait(5s), 0) << run.game->err();
+}
+
+// The program's own lines on standard error (a sanitizer build adds its report of suppressions).
+std::vector<std::string> programLines(const std::string& err) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < err.size()) {
+    const size_t end = std::min(err.find('\n', start), err.size());
+    if (err.compare(start, 9, "dodevoz: ") == 0) lines.push_back(err.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+struct SettingsRun {
+  std::string settingsText;  // "" for no file
+  std::vector<std::string> args;
+  int width, height;  // the window as it opens
+};
+
+// Settings in a file of the test's own: the window opens at the file's last size unless the
+// command line asks for a scale, and at the end the file holds the window's size and full screen
+// as it was left, with the file's own choices kept.
+TEST(WindowRun, KeepsItsSettingsBetweenRuns) {
+  REQUIRE_VIRTUAL_DISPLAY();
+  ScratchFolder config;
+  const std::string file = config.path("dodevoz/dodevoz.ini");
+  const std::string mine =
+      "# mine\nwindow-width = 800\nwindow-height = 600\ninteger-scale = true\n";
+  const SettingsRun runs[] = {
+      {mine, {"--mute"}, 800, 600},                // the file's last size
+      {"", {"--mute", "--scale", "1"}, 640, 480},  // the command line's scale over the last size
+      {"", {"--mute"}, 640, 480},                  // the last size
+  };
+  std::filesystem::create_directories(config.path("dodevoz"));
+  for (const SettingsRun& r : runs) {
+    SCOPED_TRACE(r.width);
+    if (!r.settingsText.empty()) std::ofstream(file) << r.settingsText;
+    WindowRun run;
+    run.start(r.args, {"XDG_CONFIG_HOME=" + config.folder().string()});
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(run.window.width, r.width);
+    EXPECT_EQ(run.window.height, r.height);
+    run.desktop->closeWindow(run.window.id);
+    EXPECT_EQ(run.game->wait(5s), 0) << run.game->err();
+    EXPECT_EQ(programLines(run.game->err()), std::vector<std::string>{}) << run.game->err();
+    host::WindowSettings saved;
+    std::string error;
+    ASSERT_TRUE(host::parseSettings(hosttest::readFile(file), saved, error)) << error;
+    EXPECT_EQ(saved.windowWidth, r.width);
+    EXPECT_EQ(saved.windowHeight, r.height);
+    EXPECT_TRUE(saved.integerScale) << "the file's choice is kept";
+    EXPECT_FALSE(saved.mute) << "--mute is for the run only";
+    EXPECT_EQ(hosttest::readFile(file).rfind("# mine\n", 0), 0u) << "the player's comment stays";
+  }
+}
+
+// A damaged settings file: one line, the window opens as usual, and at the end the damaged file
+// is kept as dodevoz.ini.bak beside the new one.
+TEST(WindowRun, DamagedSettingsAreReportedAndKept) {
+  REQUIRE_VIRTUAL_DISPLAY();
+  ScratchFolder config;
+  std::filesystem::create_directories(config.path("dodevoz"));
+  const std::string file = config.path("dodevoz/dodevoz.ini");
+  const std::string damaged = "scale = 2\n\x01\x02\x03 not settings\n";
+  std::ofstream(file) << damaged;
+  WindowRun run;
+  run.start({"--mute"}, {"XDG_CONFIG_HOME=" + config.folder().string()});
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(run.window.width, 1280) << "the default size: the whole file is ignored";
+  run.desktop->closeWindow(run.window.id);
+  EXPECT_EQ(run.game->wait(5s), 0) << run.game->err();
+  const std::vector<std::string> said = programLines(run.game->err());
+  ASSERT_EQ(said.size(), 1u) << run.game->err();
+  EXPECT_NE(said[0].find("line 2: not \"key = value\""), std::string::npos) << said[0];
+  EXPECT_EQ(hosttest::readFile(file + ".bak"), damaged);
+  host::WindowSettings saved;
+  std::string error;
+  EXPECT_TRUE(host::parseSettings(hosttest::readFile(file), saved, error)) << error;
 }
 
 }  // namespace

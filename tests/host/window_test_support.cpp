@@ -25,8 +25,23 @@ namespace windowtest {
 
 using namespace std::chrono_literals;
 
+// A settings folder of one run's own: no test reads or writes the settings of the user who runs
+// the tests, and no run's settings reach another run.
+std::string freshSettingsHome() {
+  static const hosttest::ScratchFolder folder;
+  static int runs = 0;
+  return "XDG_CONFIG_HOME=" + folder.path("config-" + std::to_string(++runs));
+}
+
 std::vector<std::string> environmentWith(const std::vector<std::string>& removed,
-                                         const std::vector<std::string>& added) {
+                                         const std::vector<std::string>& given) {
+  std::vector<std::string> added = given;
+  bool settingsNamed = false;
+  for (const std::string& name : removed)
+    settingsNamed = settingsNamed || name == "XDG_CONFIG_HOME";
+  for (const std::string& a : added)
+    settingsNamed = settingsNamed || a.rfind("XDG_CONFIG_HOME=", 0) == 0;
+  if (!settingsNamed) added.push_back(freshSettingsHome());
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
@@ -199,6 +214,8 @@ struct XFunctions {
   int (*fakeMotion)(Display*, int, int, int, unsigned long) = nullptr;
   int (*fakeButton)(Display*, unsigned int, Bool, unsigned long) = nullptr;
   XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
+  int (*getWindowProperty)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
+                           unsigned long*, unsigned long*, unsigned char**) = nullptr;
   XImage* (*getImage)(Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long,
                       int) = nullptr;
   bool loaded = false;
@@ -229,6 +246,7 @@ struct XFunctions {
     get(x11, "XSendEvent", sendEvent);
     get(x11, "XSetErrorHandler", setErrorHandler);
     get(x11, "XGetImage", getImage);
+    get(x11, "XGetWindowProperty", getWindowProperty);
     get(xtst, "XTestFakeKeyEvent", fakeKey);
     get(xtst, "XTestFakeMotionEvent", fakeMotion);
     get(xtst, "XTestFakeButtonEvent", fakeButton);
@@ -341,6 +359,30 @@ void Desktop::closeWindow(unsigned long window) {
   e.xclient.data.l[1] = CurrentTime;
   x().sendEvent(c_->display, window, False, NoEventMask, &e);
   x().sync(c_->display, False);
+}
+
+bool Desktop::icon(unsigned long window, hosttest::Picture& picture) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  const Atom netWmIcon = x().internAtom(c_->display, "_NET_WM_ICON", False);
+  if (x().getWindowProperty(c_->display, window, netWmIcon, 0, 1 << 20, False, AnyPropertyType,
+                            &type, &format, &count, &left, &data) != Success ||
+      data == nullptr) {
+    return false;
+  }
+  // CARDINALs of format 32 come as longs: the width, the height, then ARGB pixels.
+  const auto* values = reinterpret_cast<const unsigned long*>(data);
+  bool ok = format == 32 && count >= 2 && values[0] > 0 && values[1] > 0 &&
+            count >= 2 + values[0] * values[1];
+  if (ok) {
+    picture.width = static_cast<int>(values[0]);
+    picture.height = static_cast<int>(values[1]);
+    picture.rgb.assign(values + 2, values + 2 + values[0] * values[1]);
+  }
+  x().freeMemory(data);
+  return ok;
 }
 
 bool Desktop::capture(unsigned long window, hosttest::Picture& picture) {

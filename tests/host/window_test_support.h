@@ -15,7 +15,9 @@
 
 namespace windowtest {
 
-// The present environment with some variables removed and some set ("NAME=value").
+// The present environment with some variables removed and some set ("NAME=value"). Unless
+// XDG_CONFIG_HOME is among them, it names a new empty folder, so that each window run keeps its
+// settings to itself.
 std::vector<std::string> environmentWith(const std::vector<std::string>& removed,
                                          const std::vector<std::string>& added);
 
@@ -113,6 +115,8 @@ class Desktop {
   void press(const std::vector<unsigned long>& keys);
   // What a window manager sends when the user clicks the close box.
   void closeWindow(unsigned long window);
+  // The window's icon as the desktop has it (_NET_WM_ICON), its pixels 0xAARRGGBB.
+  bool icon(unsigned long window, hosttest::Picture& picture);
   // The window's pixels as the screen shows them.
   bool capture(unsigned long window, hosttest::Picture& picture);
   // Looks at the window's picture until `wanted` accepts it, up to `limit`; false when it never

@@ -1,28 +1,19 @@
 # dodevoz_library(NAME FOLDER [EXCLUDE file...]): a static library of every .cpp in FOLDER (not
-# recursive). A folder without sources yet becomes an interface library, so the build stands while
-# the folder fills.
+# recursive), with src/ as its include folder.
 function(dodevoz_library name folder)
   cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/${folder}/${ex})
   endforeach()
-  if(sources)
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    set_property(TARGET ${name} PROPERTY DODEVOZ_KIND static)
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    set_property(TARGET ${name} PROPERTY DODEVOZ_KIND interface)
+  if(NOT sources)
+    message(FATAL_ERROR "${folder} holds no sources for ${name}")
   endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
 endfunction()
 
+# dodevoz_link(NAME library...): NAME links the libraries, and so does whatever links NAME.
 function(dodevoz_link name)
-  get_target_property(kind ${name} DODEVOZ_KIND)
-  if(kind STREQUAL "static")
-    target_link_libraries(${name} PUBLIC ${ARGN})
-  else()
-    target_link_libraries(${name} INTERFACE ${ARGN})
-  endif()
+  target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and playing dodevoz need, and only those
-# that are missing. Runs apt-get directly as root, otherwise through sudo.
+# Installs the Debian packages that building, testing and playing dodevoz need (everything
+# scripts/test.sh uses, the web page's stage too), and only those that are missing. Runs apt-get
+# directly as root, otherwise through sudo.
 set -euo pipefail
 
 packages=(
@@ -13,7 +14,21 @@ packages=(
   xvfb xauth x11-utils            # window tests without a display (xev watches the windows)
   sox                             # measuring recorded sound in the tests
   clang libclang-rt-14-dev        # the fuzz targets (libFuzzer and the sanitizers of clang)
+  libx11-dev libxtst6             # the window tests' desktop user (X's headers; XTEST for input)
+  libgl1-mesa-dri                 # OpenGL under Xvfb (Mesa's llvmpipe) for the window's drawing
+  emscripten                      # the web page
+  chromium fonts-dejavu-core      # the web page's tests: headless Chromium, and a font for it
+  ca-certificates git             # the web tests' npm packages over HTTPS; cloning the project
+  desktop-file-utils appstream    # checking the installed desktop entry and AppStream entry
+  man-db groff                    # checking the manual pages
+  dpkg-dev lintian                # the Debian package (dpkg-shlibdeps, dpkg-buildflags) and its check
 )
+# Node.js and npm run the web page's tests. They come from Debian only where the commands are
+# missing: a Node.js installed another way (NodeSource's bundles its own npm, and its package
+# conflicts with Debian's npm) is used as it is.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

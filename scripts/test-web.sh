@@ -1,16 +1,13 @@
 #!/usr/bin/env bash
 # Builds the web page and runs its tests in headless Chromium (tests/web), after installing what
-# is missing: emscripten, Chromium, Node.js with npm, and the tests' npm packages. The tests
-# compare the page with the native program run headless, which is built in build/ as well.
+# is missing: emscripten, Chromium, Node.js with npm (scripts/setup.sh, through build-web.sh),
+# and the tests' npm packages. The tests compare the page with the native program run headless,
+# which is built in build/ as well.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/build-web.sh
 [ -x build/dodevoz ] || scripts/build.sh build
-scripts/install-missing.sh chromium
-if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
-  scripts/install-missing.sh nodejs npm
-fi
 
 echo "== web page tests (headless Chromium)"
 cd tests/web

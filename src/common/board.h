@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "common/int16.h"
+
 // ---- Cell codes. A cell code is also the index of the glyph that shows the cell. ----
 using CellCode = int16_t;
 
@@ -84,9 +86,7 @@ extern BoardGeometry geometry;
 
 // The element of cell (col, row): row * 40 + col. Rows 0 and those after the floor row, and
 // column 40 of a row (which is column 0 of the next), are Board elements too.
-constexpr int16_t cellIndex(int16_t col, int16_t row) {
-  return static_cast<int16_t>(row * kRowStride + col);
-}
+constexpr int16_t cellIndex(int16_t col, int16_t row) { return i16(row * kRowStride + col); }
 constexpr bool isBoardIndex(int index) { return index >= 0 && index < kBoardCells; }
 
 // The cell at (col, row): element row * rowStride + col. No bounds test. Inline: the rules and

@@ -24,3 +24,13 @@ constexpr LayoutGeometry kLayoutGeometry[3][2] = {
 constexpr const LayoutGeometry& layoutGeometry(LayoutKind kind, int16_t videoType) {
   return kLayoutGeometry[kind][videoType == CGA ? 0 : 1];
 }
+
+// The BoardGeometry's bounds (which part of the Board is the maze) from a row of the table.
+inline void setBoardBounds(const LayoutGeometry& g) {
+  geometry.boardCols = g.boardCols;
+  geometry.boardRows = g.boardRows;
+  geometry.firstCol = g.firstCol;
+  geometry.lastCol = g.lastCol;
+  geometry.firstRow = g.firstRow;
+  geometry.lastRow = g.lastRow;
+}

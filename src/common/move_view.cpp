@@ -28,6 +28,8 @@ const MoveView nullMoveView = {
     .retrace = nothing,
 };
 
-void installMoveView(const MoveView* view) { installedView = view != nullptr ? view : &nullMoveView; }
+void installMoveView(const MoveView* view) {
+  installedView = view != nullptr ? view : &nullMoveView;
+}
 
 const MoveView& moveView() { return *installedView; }

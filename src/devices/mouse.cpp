@@ -2,6 +2,7 @@
 #include "devices/mouse.h"
 
 #include "common/board.h"
+#include "common/int16.h"
 #include "pc/mouse_driver.h"
 
 int16_t mouseButtons = 0;
@@ -27,11 +28,10 @@ int16_t readMouse() {
 int16_t cellAtPixel(int16_t x, int16_t y) {
   // Signed 16-bit divisions that truncate toward zero: a position less than one cell left of or
   // above the board's origin still gives column 1 or row 1.
-  const int16_t column = static_cast<int16_t>(
-      (x - 8 * geometry.originXBytes) / (8 * geometry.cellWidthBytes) + 1);
-  const int16_t row = static_cast<int16_t>((y - geometry.originYPx) / geometry.cellHeightPx + 1);
+  const int16_t column = i16((x - 8 * geometry.originXBytes) / (8 * geometry.cellWidthBytes) + 1);
+  const int16_t row = i16((y - geometry.originYPx) / geometry.cellHeightPx + 1);
   if (column < 1 || column > geometry.lastCol || row < 1 || row > geometry.lastRow) return 0;
-  return static_cast<int16_t>(row * geometry.rowStride + column);
+  return i16(row * geometry.rowStride + column);
 }
 
 void resetMouseRecords() {

@@ -2,6 +2,7 @@
 // every length is counted in vertical-retrace periods.
 #include "devices/sound.h"
 
+#include "common/int16.h"
 #include "devices/retrace.h"
 #include "pc/ports.h"
 
@@ -47,7 +48,7 @@ void playTone(int16_t f, int16_t n) {
 // Eight frames rising from 50 to 1450; the speaker is on before the first pitch is set.
 void playSweep() {
   speakerOn();
-  for (int16_t f = 50; f < 1500; f = static_cast<int16_t>(f + 200)) {
+  for (int16_t f = 50; f < 1500; f = i16(f + 200)) {
     setToneFrequency(f);
     waitRetrace();
   }

@@ -1,16 +1,9 @@
 // Line input with an underscore as its visible cursor, and the character search.
 #include "dialogs/line_input.h"
 
+#include "common/key_codes.h"
 #include "devices/keyboard.h"
 #include "display/text_output.h"
-
-namespace {
-
-constexpr int16_t kBackspace = 8;
-constexpr int16_t kEnter = 13;
-constexpr int16_t kEscape = 27;
-
-}  // namespace
 
 void readLine(char* buffer, int16_t maximum) {
   buffer[0] = '\0';

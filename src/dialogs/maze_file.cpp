@@ -2,6 +2,7 @@
 // single cell of the Board changes, so a refused file never leaves a half-old, half-new maze.
 #include "dialogs/maze_file.h"
 
+#include "common/int16.h"
 #include "display/text_output.h"
 #include "pc/dos_files.h"
 
@@ -16,7 +17,7 @@ int16_t readFileStart(int handle) {
     const int got = pc::dosRead(handle, fileBytes + total,
                                 static_cast<uint16_t>(kMazeFileBytes - total));
     if (got <= 0) break;
-    total = static_cast<int16_t>(total + got);
+    total = i16(total + got);
   }
   return total;
 }

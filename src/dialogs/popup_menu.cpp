@@ -1,6 +1,7 @@
 // The pop-up menu: drawing, the press-hold-release selection and the clean-up.
 #include "dialogs/popup_menu.h"
 
+#include "common/int16.h"
 #include "devices/mouse.h"
 #include "dialogs/line_input.h"
 #include "display/blit.h"
@@ -34,22 +35,22 @@ void drawMenu(int16_t width, int16_t count, const char* items) {
   menuLine("*", '*', width);
   const char* item = items;
   for (int16_t i = 1; i <= count; ++i) {
-    setCursor(2, static_cast<int16_t>(i + 1));
+    setCursor(2, i16(i + 1));
     putChar(' ');
-    menuLine(item, '[', static_cast<int16_t>(width - 1));
+    menuLine(item, '[', i16(width - 1));
     const int16_t end = indexOfChar(item, ']');
     if (end < 0) return;  // fewer items than the count: no bottom line, no frame
     item += end + 1;
   }
-  setCursor(2, static_cast<int16_t>(count + 2));
+  setCursor(2, i16(count + 2));
   menuLine("*", '*', width);
 
   const int16_t rowPx = display.textRowPx;
-  const int16_t barRows = static_cast<int16_t>((count + 2) * rowPx);
+  const int16_t barRows = i16((count + 2) * rowPx);
   fillRect(0, 0, 1, barRows, 0xC0, kYellowFrame);
-  fillRect(static_cast<int16_t>(width + 1), 0, 1, barRows, 0x03, kYellowFrame);
-  fillRect(0, 0, static_cast<int16_t>(width + 2), 1, 0xFF, kYellowFrame);
-  fillRect(0, barRows, static_cast<int16_t>(width + 2), 1, 0xFF, kYellowFrame);
+  fillRect(i16(width + 1), 0, 1, barRows, 0x03, kYellowFrame);
+  fillRect(0, 0, i16(width + 2), 1, 0xFF, kYellowFrame);
+  fillRect(0, barRows, i16(width + 2), 1, 0xFF, kYellowFrame);
 }
 
 int16_t menuItemAt(int16_t width, int16_t count, int16_t x, int16_t y) {
@@ -58,7 +59,7 @@ int16_t menuItemAt(int16_t width, int16_t count, int16_t x, int16_t y) {
   // The driver never reports a position left of or above the screen; should one come, it is
   // no item either, rather than a negative one.
   if (x < 0 || y < 0 || x > 8 * width || y > (count + 1) * rowPx - 2) return 0;
-  return static_cast<int16_t>(y / rowPx);
+  return i16(y / rowPx);
 }
 
 int16_t menuItemKey(const char* items, int16_t item) {
@@ -87,12 +88,12 @@ int16_t popUpMenu(int16_t width, int16_t count, const char* items, int16_t& key)
     if (under != selected) {
       hideMouse();
       if (selected != 0) {
-        setCursor(2, static_cast<int16_t>(selected + 1));
+        setCursor(2, i16(selected + 1));
         putChar(' ');
       }
       selected = under;
       if (selected != 0) {
-        setCursor(2, static_cast<int16_t>(selected + 1));
+        setCursor(2, i16(selected + 1));
         putChar('*');
       }
       showMouse();
@@ -102,7 +103,6 @@ int16_t popUpMenu(int16_t width, int16_t count, const char* items, int16_t& key)
   hideMouse();
   key = selected != 0 ? menuItemKey(items, selected) : 0;
   setCursor(savedColumn, savedRow);
-  fillRect(0, 0, static_cast<int16_t>(width + 2),
-           static_cast<int16_t>((count + 2) * display.textRowPx + 1), 0, 0);
+  fillRect(0, 0, i16(width + 2), i16((count + 2) * display.textRowPx + 1), 0, 0);
   return selected;
 }

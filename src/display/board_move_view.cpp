@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int16_t kThinkingColour = 2;   // green
-constexpr int16_t kMovingColour = 10;    // light green
+constexpr int16_t kThinkingColour = 2;  // green
+constexpr int16_t kMovingColour = 10;   // light green
 constexpr int16_t kPanelTop = 5;
 constexpr int16_t kPanelBottom = 6;
 

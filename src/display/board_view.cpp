@@ -9,6 +9,7 @@
 #include "display/board_view.h"
 
 #include "common/board.h"
+#include "common/int16.h"
 #include "devices/retrace.h"
 #include "display/blit.h"
 #include "display/video_modes.h"
@@ -42,8 +43,8 @@ bool cellOnGrid(int16_t col, int16_t row) {
 }
 
 void drawGlyphAt(int x, int y, int16_t code) {
-  drawGlyph(static_cast<int16_t>(x), static_cast<int16_t>(y), geometry.cellWidthBytes,
-            geometry.cellHeightPx, display.currentGlyphSet->bytes + code * display.glyphBytes);
+  drawGlyph(i16(x), i16(y), geometry.cellWidthBytes, geometry.cellHeightPx,
+            display.currentGlyphSet->bytes + code * display.glyphBytes);
 }
 
 bool diagonal(int16_t dx, int16_t dy) { return dx + dy != 1 && dx + dy != -1; }
@@ -73,7 +74,7 @@ void redrawCell(int16_t col, int16_t row) {
 // The in-between glyphs are opaque rectangles: on a diagonal step they cover corners of the two
 // cells beside the path, which are then repainted from the Board.
 void animateBallStep(int16_t col, int16_t row, int16_t dx, int16_t dy, int16_t code) {
-  const auto c = [](int v) { return static_cast<int16_t>(v); };
+  const auto c = [](int v) { return i16(v); };
   waitRetrace();
   drawCell(col, row, EMPTY);
   if (gameState.videoType == CGA) {
@@ -110,18 +111,18 @@ void animateBallStep(int16_t col, int16_t row, int16_t dx, int16_t dy, int16_t c
 // three digits. A negative score shows a minus sign in the hundreds cell and the last two digits
 // of its magnitude: -5 as "-05", -99 as "-99", -123 as "-23".
 void drawScore(int16_t value, int16_t col, int16_t row) {
-  const auto digit = [](int32_t d) { return static_cast<int16_t>(DIGIT_0 + d % 10); };
+  const auto digit = [](int32_t d) { return i16(DIGIT_0 + d % 10); };
   const int32_t magnitude = value < 0 ? -static_cast<int32_t>(value) : value;
   drawCell(col, row, digit(magnitude));
-  drawCell(static_cast<int16_t>(col - 1), row, digit(magnitude / 10));
-  drawCell(static_cast<int16_t>(col - 2), row, value < 0 ? kMinusGlyph : digit(magnitude / 100));
+  drawCell(i16(col - 1), row, digit(magnitude / 10));
+  drawCell(i16(col - 2), row, value < 0 ? kMinusGlyph : digit(magnitude / 100));
 }
 
 // One character a cell: a space draws EMPTY, any other character the glyph of its code AND 63.
 void drawGlyphText(const char* text, int16_t col, int16_t row) {
   for (const char* p = text; *p != '\0'; ++p) {
     const uint8_t ch = static_cast<uint8_t>(*p);
-    drawCell(col, row, ch == ' ' ? EMPTY : static_cast<int16_t>(ch & 63));
+    drawCell(col, row, ch == ' ' ? EMPTY : i16(ch & 63));
     ++col;
   }
 }

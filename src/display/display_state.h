@@ -6,9 +6,9 @@
 #include "display/glyph_sets.h"
 
 struct DisplayState {
-  uint16_t videoBase;           // A000h (EGA/VGA graphics) or B800h (CGA graphics, colour text)
-  int16_t textRowPx;            // pixel height of a BIOS text row: 14 EGA/VGA, 8 CGA
-  int16_t glyphBytes;           // bytes per glyph of currentGlyphSet
+  uint16_t videoBase;  // A000h (EGA/VGA graphics) or B800h (CGA graphics, colour text)
+  int16_t textRowPx;   // pixel height of a BIOS text row: 14 EGA/VGA, 8 CGA
+  int16_t glyphBytes;  // bytes per glyph of currentGlyphSet
   const GlyphSet* currentGlyphSet;
 };
 extern DisplayState display;

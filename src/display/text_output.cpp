@@ -3,6 +3,7 @@
 #include "display/text_output.h"
 
 #include "common/board.h"
+#include "common/int16.h"
 #include "display/ega_registers.h"
 #include "display/video_modes.h"
 #include "pc/bios_video.h"
@@ -106,11 +107,11 @@ void panelLeft(const char* text, int16_t row) {
 int16_t cursorColumn() {
   uint8_t row = 0, column = 0;
   pc::biosReadCursor(row, column);
-  return static_cast<int16_t>(column + 1);
+  return i16(column + 1);
 }
 
 int16_t cursorRow() {
   uint8_t row = 0, column = 0;
   pc::biosReadCursor(row, column);
-  return static_cast<int16_t>(row + 1);
+  return i16(row + 1);
 }

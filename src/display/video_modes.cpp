@@ -107,14 +107,7 @@ void revealScreen() {
 void setLayout(int16_t kind) {
   const LayoutKind layoutKind = kind == 1 ? kTextLayout : kind == 0 ? kSmallLayout : kBigLayout;
   const LayoutGeometry& g = layoutGeometry(layoutKind, gameState.videoType);
-  if (g.setsBounds) {
-    geometry.boardCols = g.boardCols;
-    geometry.boardRows = g.boardRows;
-    geometry.firstCol = g.firstCol;
-    geometry.lastCol = g.lastCol;
-    geometry.firstRow = g.firstRow;
-    geometry.lastRow = g.lastRow;
-  }
+  if (g.setsBounds) setBoardBounds(g);
   geometry.cellWidthBytes = g.cellWidthBytes;
   geometry.cellHeightPx = g.cellHeightPx;
   geometry.originXBytes = g.originXBytes;

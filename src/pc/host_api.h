@@ -7,8 +7,8 @@
 //   the host      Host, Nanos, SpeakerState, MachineStop                          machine.h
 //   keyboard      keyboardPushCharacter, keyboardPushExtended, the scan codes     keyboard.h
 //   mouse         mouseSetState, mousePointerVisible                              mouse_driver.h
-//   picture       renderFrame, currentFrameSize, pictureChangeCount, paletteRgb,
-//                 adapterMode, VideoMode                                          render.h, adapter.h
+//   picture       renderFrame, currentFrameSize, pictureChangeCount, paletteRgb   render.h
+//                 adapterMode, VideoMode                                          adapter.h
 //   frames        framesBegun, nextFrameStart, framePeriod                        frame_clock.h
 //   sound         speakerState, SquareWaveSynth                                   speaker.h
 //   text          textGridRowUtf, unicodeToCp (print screen, typed characters)    text_grid.h

@@ -3,8 +3,8 @@
 // the speaker changed, the keyboard was found empty).
 //
 // Game code never includes this header; it reaches the machine through the service headers of
-// this folder (ports.h, video_memory.h, bios_video.h, bios_clock.h, dos_console.h, dos_files.h,
-// mouse_driver.h).
+// this folder (ports.h, video_memory.h, bios_video.h, bios_clock.h, keyboard.h, dos_files.h,
+// mouse_driver.h). Hosts include host_api.h, which lists what they may call.
 #pragma once
 #include <cstdint>
 

@@ -15,7 +15,7 @@ void resetMachine() {
   resetAdapter();
   keyboardClear();
   resetSpeaker();
-  resetMouse();
+  resetMouseDriver();
   resetDosFiles();
 }
 

@@ -106,7 +106,7 @@ void drawMousePointer(uint32_t* rgb, int width, int height) {
   }
 }
 
-void resetMouse() {
+void resetMouseDriver() {
   notePictureChange();
   mouse = MouseDriver{};
 }

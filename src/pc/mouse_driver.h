@@ -20,6 +20,7 @@ bool mousePointerVisible();
 // Draws the pointer over a rendered frame of `width` x `height` pixels (called by renderFrame).
 void drawMousePointer(uint32_t* rgb, int width, int height);
 
-void resetMouse();
+// The driver as at power-on: the pointer hidden at (320, 100), no button held.
+void resetMouseDriver();
 
 }  // namespace pc

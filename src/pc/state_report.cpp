@@ -10,6 +10,16 @@
 namespace pc {
 namespace {
 
+template <typename Int>
+void appendIntArray(std::string& out, const Int* values, int count) {
+  out += '[';
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) out += ',';
+    out += std::to_string(values[i]);
+  }
+  out += ']';
+}
+
 GameStateReporter gameReporter = nullptr;
 
 // Length of the well-formed UTF-8 sequence at s[i] (1..4), or 0 when it is not one: a stray
@@ -100,12 +110,12 @@ void StateWriter::field(const char* name, const std::string& text) {
 
 void StateWriter::intArray(const char* name, const int16_t* values, int count) {
   key(name);
-  out_ += '[';
-  for (int i = 0; i < count; ++i) {
-    if (i > 0) out_ += ',';
-    out_ += std::to_string(values[i]);
-  }
-  out_ += ']';
+  appendIntArray(out_, values, count);
+}
+
+void StateWriter::intArray(const char* name, const int64_t* values, int count) {
+  key(name);
+  appendIntArray(out_, values, count);
 }
 
 void StateWriter::intPair(const char* name, int a, int b) {

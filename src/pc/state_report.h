@@ -11,6 +11,7 @@ class StateWriter {
   void field(const char* name, int64_t value);
   void field(const char* name, const std::string& text);
   void intArray(const char* name, const int16_t* values, int count);
+  void intArray(const char* name, const int64_t* values, int count);
   void intPair(const char* name, int a, int b);
   void stringArray(const char* name, const std::string* texts, int count);
   // The whole object, newline-terminated; the writer is then empty again. Strings are escaped

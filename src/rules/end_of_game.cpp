@@ -1,6 +1,7 @@
 // The end of a game: no ball or no letter left in the play area.
 #include "rules/end_of_game.h"
 
+#include "common/key_codes.h"
 #include "devices/keyboard.h"
 #include "devices/sound.h"
 #include "display/board_view.h"
@@ -19,7 +20,6 @@ constexpr const char* kBannerLines[4] = {
     "&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&",
 };
 constexpr int16_t kBannerCol = 4;
-constexpr int16_t kSpace = 32;
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 #include "shell/edit_mode.h"
 
 #include "common/board.h"
+#include "common/int16.h"
+#include "common/key_codes.h"
 #include "devices/clock.h"
 #include "devices/mouse.h"
 #include "devices/retrace.h"
@@ -54,15 +56,15 @@ void editBlink() {
 void editCommand() {
   if (gameState.editCursorBlink) setCell(editCol, editRow, -1);
   if (keyIndex >= 0 && keyIndex < kDirectionKeys) {
-    const int16_t col = static_cast<int16_t>(editCol + editStepX[keyIndex]);
-    const int16_t row = static_cast<int16_t>(editRow + editStepY[keyIndex]);
+    const int16_t col = i16(editCol + editStepX[keyIndex]);
+    const int16_t row = i16(editRow + editStepY[keyIndex]);
     if (insidePlayArea(col, row)) {
       editCol = col;
       editRow = row;
     }
     return;
   }
-  if (lastKey == 13) {
+  if (lastKey == kEnter) {
     gameState.editMode = 0;
     setCell(editCol, editRow, -1);
     gameState.mouseOn = 1;

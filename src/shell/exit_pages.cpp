@@ -2,6 +2,7 @@
 // text is written; the teletype keeps each cell's attribute.
 #include "shell/exit_pages.h"
 
+#include "common/key_codes.h"
 #include "devices/keyboard.h"
 #include "display/text_output.h"
 #include "shell/active_screen.h"
@@ -118,12 +119,12 @@ int16_t showOrderForm() {
   for (;;) {
     const int16_t k = pollKey();
     if (k == '!') return 1;
-    if (k == 13) putChar(0x0A);
-    if (k == 8) {
+    if (k == kEnter) putChar(0x0A);
+    if (k == kBackspace) {
       putChar(0x08);
       putChar(' ');
     }
     if (k != 0) putChar(static_cast<uint8_t>(k));
-    if (k == 27) return 0;
+    if (k == kEscape) return 0;
   }
 }

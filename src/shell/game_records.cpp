@@ -15,12 +15,12 @@
 
 void resetGameRecords(const MoveView& view) {
   installMoveView(&view);
-  resetRuleRecords();         // board, gameState, geometry, the Rng, ballList, codeCounts
-  resetComputerPlayer();      // flowMap, letterWeights, snapshot, chosenLetter, bestValue, cellsTaken
-  resetDisplayState();        // display, textColour
-  resetRetrace();             // retraceUsable
-  resetSoundState();          // savedSpeakerBits
-  resetMouseRecords();        // mouseButtons, mouseX, mouseY
+  resetRuleRecords();     // board, gameState, geometry, the Rng, ballList, codeCounts
+  resetComputerPlayer();  // flowMap, letterWeights, snapshot, chosenLetter, bestValue, cellsTaken
+  resetDisplayState();    // display, textColour
+  resetRetrace();         // retraceUsable
+  resetSoundState();      // savedSpeakerBits
+  resetMouseRecords();    // mouseButtons, mouseX, mouseY
   resetTitleScreenRecords();  // borderPhase
   resetPlayLoopRecords();     // lastKey, keyIndex, editCol, editRow, fileName
   resetEditModeRecords();     // blinkPhase

@@ -3,6 +3,7 @@
 #include "shell/help_pages.h"
 
 #include "common/board.h"
+#include "common/int16.h"
 #include "devices/keyboard.h"
 #include "devices/sound.h"
 #include "display/board_view.h"
@@ -131,5 +132,5 @@ void showHelp() {
   activeScreen = Screen::help;
   waitForSpace();
 
-  setLayout(static_cast<int16_t>(-gameState.bigGlyphs));
+  setLayout(i16(-gameState.bigGlyphs));
 }

@@ -3,6 +3,8 @@
 #include "shell/highlight_letter.h"
 
 #include "common/board.h"
+#include "common/int16.h"
+#include "common/key_codes.h"
 #include "devices/keyboard.h"
 #include "devices/retrace.h"
 #include "devices/sound.h"
@@ -39,21 +41,21 @@ void highlightLetter() {
   int16_t letter = 0;
   while (letter == 0) {
     int16_t k = pollKey();
-    if (k == 27 || k == 13) return;
-    if (k >= 97) k = static_cast<int16_t>(k - 32);
-    if (k >= 'A' && k <= 'Z') letter = static_cast<int16_t>(k - 64);
+    if (k == kEscape || k == kEnter) return;
+    if (k >= 97) k = i16(k - 32);
+    if (k >= 'A' && k <= 'Z') letter = i16(k - 64);
   }
   drawSidePanel();
   setCursor(1, 1);
   putString("Hit\nSPACE\n");
   int16_t glyph = STAR;
   for (;;) {
-    if (pollKey() == 32) {
+    if (pollKey() == kSpace) {
       redrawBoard();
       return;
     }
     if (flashLetter(letter, glyph) == 0) return;
-    glyph = static_cast<int16_t>(letter + STAR - glyph);  // STAR and the letter in turn
+    glyph = i16(letter + STAR - glyph);  // STAR and the letter in turn
     waitRetrace();
     waitRetrace();
   }

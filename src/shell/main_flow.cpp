@@ -1,6 +1,7 @@
 #include "shell/main_flow.h"
 
 #include "common/board.h"
+#include "common/key_codes.h"
 #include "devices/retrace.h"
 #include "display/video_modes.h"
 #include "pc/frame_clock.h"
@@ -10,9 +11,6 @@
 #include "shell/title_screen.h"
 
 namespace {
-
-constexpr int16_t kCtrlC = 3;
-constexpr int16_t kEscape = 27;
 
 void endInTextMode() { setVideoMode(3); }
 

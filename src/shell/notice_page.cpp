@@ -3,6 +3,8 @@
 #include "shell/notice_page.h"
 
 #include "common/board.h"
+#include "common/int16.h"
+#include "common/key_codes.h"
 #include "devices/keyboard.h"
 #include "devices/sound.h"
 #include "dialogs/line_input.h"
@@ -45,8 +47,8 @@ int16_t chooseAdapter() {
   activeScreen = Screen::notice;
   for (;;) {
     int16_t k = pollKey();
-    if (k == 27) return kLeaveAtOnce;
-    if (k > 96) k = static_cast<int16_t>(k - 32);
+    if (k == kEscape) return kLeaveAtOnce;
+    if (k > 96) k = i16(k - 32);
     const int16_t position = indexOfChar(kAdapterKeys, k);
     if (position == kSpacePosition) return VGA;
     if (position >= 0) return position;

@@ -4,6 +4,8 @@
 
 #include "ai/computer_move.h"
 #include "common/board.h"
+#include "common/int16.h"
+#include "common/key_codes.h"
 #include "devices/keyboard.h"
 #include "devices/mouse.h"
 #include "devices/sound.h"
@@ -35,14 +37,7 @@ const char kMenuItems[] =
 
 namespace {
 
-// Key codes of the play commands (the function keys arrive as their scan codes).
-constexpr int16_t kCtrlC = 3;
-constexpr int16_t kCtrlF = 6;
-constexpr int16_t kEnter = 13;
-constexpr int16_t kEscape = 27;
-constexpr int16_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66,
-                  kF10 = 68;
-constexpr int16_t kQuit = 'q';
+constexpr int16_t kQuit = 'q';    // the menu's QUIT item
 constexpr int16_t kPicked = 100;  // keyIndex of a mouse pick or a menu item
 
 constexpr int16_t kFileNameLength = 5;
@@ -50,8 +45,8 @@ char fileName[kFileNameLength + 1];
 
 enum class PollResult { command, leaveGame };
 
-int16_t flipSide(int16_t side) { return static_cast<int16_t>(3 - side); }
-int16_t flipFlag(int16_t flag) { return static_cast<int16_t>(1 - flag); }
+int16_t flipSide(int16_t side) { return i16(3 - side); }
+int16_t flipFlag(int16_t flag) { return i16(1 - flag); }
 
 void startGame() {
   beginScreen();
@@ -73,10 +68,10 @@ void pickCell() {
   hideMouse();
   setCell(editCol, editRow, -1);
   showMouse();
-  editCol = static_cast<int16_t>((cell - 1) % kRowStride + 1);
-  editRow = static_cast<int16_t>((cell - 1) / kRowStride);
+  editCol = i16((cell - 1) % kRowStride + 1);
+  editRow = i16((cell - 1) / kRowStride);
   keyIndex = kPicked;
-  lastKey = static_cast<int16_t>(board[cell] + 96);
+  lastKey = i16(board[cell] + 96);
   if (lastKey < 'a' || lastKey > 'z') keyIndex = -1;
 }
 
@@ -128,7 +123,7 @@ PollResult pollForCommand() {
 void humanMove(int16_t key) {
   playTone(2000, 1);
   playTone(1000, 1);
-  if (removeLetter(static_cast<int16_t>(key - 96)) == 0) {
+  if (removeLetter(i16(key - 96)) == 0) {
     setCursor(1, 4);
     setTextColour(12);
     putString("Bad\nmove!");
@@ -208,10 +203,10 @@ void dispatchCommand() {
 void takeLoadedMaze() {
   const CellCode marker = board[0];
   if (marker == kSmallLayoutMark || marker == kBigLayoutMark) {
-    gameState.bigGlyphs = static_cast<int16_t>(marker - kSmallLayoutMark);
+    gameState.bigGlyphs = i16(marker - kSmallLayoutMark);
     board[0] = VOID;
     enterGraphicsMode();
-    setLayout(static_cast<int16_t>(-gameState.bigGlyphs));
+    setLayout(i16(-gameState.bigGlyphs));
     redrawBoard();
   } else {
     generateMaze();  // not a maze: a new random one in its place

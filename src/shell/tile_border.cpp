@@ -2,6 +2,7 @@
 // and scattered over the whole frame area when the player leaves.
 #include "shell/tile_border.h"
 
+#include "common/int16.h"
 #include "devices/retrace.h"
 #include "display/board_view.h"
 #include "rules/rng.h"
@@ -11,7 +12,7 @@ namespace {
 constexpr int16_t kTileCols = 26;
 constexpr int16_t kTileRows = 19;
 
-int16_t drawMod(int16_t n) { return static_cast<int16_t>(drawRandom() % n); }
+int16_t drawMod(int16_t n) { return i16(drawRandom() % n); }
 
 }  // namespace
 
@@ -31,8 +32,8 @@ void drawTileBorder() {
 }
 
 void borderStep() {
-  const int16_t col = static_cast<int16_t>(drawMod(24) + 2);
-  const int16_t row = static_cast<int16_t>(drawMod(17) + 2);
+  const int16_t col = i16(drawMod(24) + 2);
+  const int16_t row = i16(drawMod(17) + 2);
   const int16_t tile = drawMod(3);
   waitRetrace();
   if (drawRandom() % 2 == 1) {

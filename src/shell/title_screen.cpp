@@ -3,6 +3,8 @@
 #include "shell/title_screen.h"
 
 #include "common/board.h"
+#include "common/int16.h"
+#include "common/key_codes.h"
 #include "devices/clock.h"
 #include "devices/keyboard.h"
 #include "devices/sound.h"
@@ -84,8 +86,8 @@ int16_t titleScreen() {
       }
       const int16_t k = pollKey();
       switch (k) {
-        case 3:
-          return 3;
+        case kCtrlC:
+          return kCtrlC;
         case '!':
           setCursor(22, 4);
           putString(kTitleBangMessage);
@@ -96,16 +98,16 @@ int16_t titleScreen() {
         case '-':
           if (gameState.alphabetSize > 5) --gameState.alphabetSize;
           break;
-        case 59:  // F1
-          gameState.layout = static_cast<int16_t>((gameState.layout + 1) & 15);
+        case kF1:
+          gameState.layout = i16((gameState.layout + 1) & 15);
           break;
-        case 60:  // F2
-          gameState.extrasOn = static_cast<int16_t>(1 - gameState.extrasOn);
+        case kF2:
+          gameState.extrasOn = i16(1 - gameState.extrasOn);
           break;
-        case 61:  // F3
-          gameState.bigGlyphs = static_cast<int16_t>(1 - gameState.bigGlyphs);
+        case kF3:
+          gameState.bigGlyphs = i16(1 - gameState.bigGlyphs);
           break;
-        case 68:  // F10: the help pages, then the whole screen afresh
+        case kF10:  // the help pages, then the whole screen afresh
           showHelp();
           redraw = true;
           continue;
@@ -113,12 +115,12 @@ int16_t titleScreen() {
           break;
       }
       if (k != 0) drawOptionsLine();
-      if (k == 32 || k == 27) {
-        if (k == 27) {
+      if (k == kSpace || k == kEscape) {
+        if (k == kEscape) {
           scatterTiles();
           delayTicks(10);
         }
-        setLayout(static_cast<int16_t>(-gameState.bigGlyphs));
+        setLayout(i16(-gameState.bigGlyphs));
         return k;
       }
     }

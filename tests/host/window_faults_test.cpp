@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +27,7 @@ using hosttest::ScratchFolder;
 using windowtest::Child;
 using windowtest::Desktop;
 using windowtest::environmentWith;
+using windowtest::Patience;
 using windowtest::VirtualDisplay;
 using windowtest::WindowPlace;
 using namespace std::chrono_literals;
@@ -37,13 +39,15 @@ using namespace std::chrono_literals;
     if (!Desktop::available(why)) GTEST_SKIP() << why;          \
   } while (false)
 
-// The game in a window on its own virtual display, with the pointer over the window.
+// The game in a window on its own virtual display, with the pointer over the window. It has
+// started once its window shows a picture.
 struct Window {
   ScratchFolder serverDir, runDir;
   VirtualDisplay display{serverDir};
   std::unique_ptr<Desktop> desktop;
   std::unique_ptr<Child> game;
   WindowPlace place;
+  Patience patience;
 
   void start(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
@@ -53,19 +57,62 @@ struct Window {
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> added{"DISPLAY=" + display.name()};
     added.insert(added.end(), env.begin(), env.end());
+    patience.programStarted();
     game = std::make_unique<Child>(
         argv,
         environmentWith({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_AUDIODRIVER"},
                         added),
         runDir);
-    place = desktop->findWindow("DODEVOZ", 20s);
+    place = desktop->findWindow("DODEVOZ", 60s);
     ASSERT_NE(place.id, 0u) << game->err();
+    ASSERT_TRUE(desktop->waitForPicture(
+        place.id, [](const hosttest::Picture& p) { return !windowtest::allBlack(p); },
+        patience.forFrames()))
+        << "the window shows no picture: " << game->err();
+    patience.firstPictureShown();
     desktop->pointerTo(place.x + place.width / 2, place.y + place.height / 2);
   }
   void keys(const std::vector<std::vector<unsigned long>>& chords) {
     for (const auto& chord : chords) desktop->press(chord);
   }
+  // Waits until the middle of the window, inside the border of tiles a title screen animates,
+  // shows what `wanted` accepts (compared with the emulated screen `frame` in its place), at
+  // most for what comes `frames` display frames from now.
+  bool middleShows(const hosttest::Picture& frame, int frames,
+                   const std::function<bool(size_t differing)>& wanted) {
+    const hosttest::Picture expected =
+        windowtest::shownPicture(frame, place.width, place.height, false);
+    return desktop->waitForPicture(
+        place.id,
+        [&](const hosttest::Picture& p) {
+          return wanted(windowtest::pixelsBeyond(p, expected, 0, place.width / 8,
+                                                 place.height / 8, place.width * 7 / 8,
+                                                 place.height * 7 / 8));
+        },
+        patience.forFrames(frames));
+  }
+  // Waits until the window shows `frame` whole.
+  bool shows(const hosttest::Picture& frame, int frames) {
+    const hosttest::Picture expected =
+        windowtest::shownPicture(frame, place.width, place.height, false);
+    return desktop->waitForPicture(
+        place.id,
+        [&](const hosttest::Picture& p) { return windowtest::pixelsBeyond(p, expected, 0) == 0; },
+        patience.forFrames(frames));
+  }
 };
+
+// The headless host's picture at the end of a script.
+hosttest::Picture headlessPicture(const std::string& script, const std::string& mazes) {
+  ScratchFolder dir;
+  dir.write("script.txt", script + "shot end.png\n");
+  Child run({DODEVOZ_BINARY, "--headless", "--maze-dir", mazes, "--script", "script.txt"},
+            environmentWith({}, {}), dir);
+  hosttest::Picture picture;
+  EXPECT_EQ(run.wait(60s), 0) << run.err();
+  EXPECT_TRUE(hosttest::readPng(dir.path("end.png"), picture));
+  return picture;
+}
 
 // The lines of standard error that the program itself wrote (a sanitizer build may add its
 // report on the desktop libraries' leaks after them).
@@ -128,11 +175,13 @@ TEST(WindowFaults, NoSoundDeviceIsSilenceAndTheSameGame) {
   ScratchFolder refDir;
   refDir.write("script.txt",
                "mouse 320 175 none\nkey e\nkey SPACE\nwait 60\nkey F7\nwait 5\nkeys sml2\n"
-               "key ENTER\nwait 60\nkey F5\nwait 10\nkey g\nkey p\nwait 300\nshot ref.png\n");
+               "key ENTER\nwait 60\nshot board.png\nkey F5\nwait 10\nkey g\nkey p\nwait 300\n"
+               "shot ref.png\n");
   Child reference({DODEVOZ_BINARY, "--headless", "--maze-dir", mazes, "--script", "script.txt"},
                   environmentWith({}, {}), refDir);
-  ASSERT_EQ(reference.wait(30s), 0) << reference.err();
-  hosttest::Picture ref;
+  ASSERT_EQ(reference.wait(60s), 0) << reference.err();
+  hosttest::Picture board, ref;
+  ASSERT_TRUE(hosttest::readPng(refDir.path("board.png"), board));
   ASSERT_TRUE(hosttest::readPng(refDir.path("ref.png"), ref));
 
   // An audio driver that opens no device, and SDL's own silent one.
@@ -142,16 +191,16 @@ TEST(WindowFaults, NoSoundDeviceIsSilenceAndTheSameGame) {
     w.start({"--scale", "1", "--maze-dir", mazes}, {driver});
     if (HasFatalFailure()) return;
     w.desktop->pointerTo(w.place.x + 320, w.place.y + 240);  // emulated (320, 175)
-    w.keys({{XK_e}, {XK_space}});
-    std::this_thread::sleep_for(1000ms);
-    w.keys({{XK_F7}, {XK_s}, {XK_m}, {XK_l}, {XK_2}, {XK_Return}});
-    std::this_thread::sleep_for(1000ms);
+    w.keys({{XK_e}, {XK_space}, {XK_F7}, {XK_s}, {XK_m}, {XK_l}, {XK_2}, {XK_Return}});
+    EXPECT_TRUE(w.shows(board, 125)) << "the maze was not loaded";
     w.keys({{XK_F5}, {XK_g}, {XK_p}});  // two players: no computer reply; two moves with tones
-    std::this_thread::sleep_for(5000ms);
+    EXPECT_TRUE(w.shows(ref, 310)) << "the moves are not the headless run's";
     w.keys({{XK_F12}});
-    std::this_thread::sleep_for(500ms);
+    const auto end = std::chrono::steady_clock::now() + w.patience.forFrames();
+    while (w.game->out().empty() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(20ms);
     w.desktop->closeWindow(w.place.id);
-    EXPECT_EQ(w.game->wait(5s), 0) << w.game->err();
+    EXPECT_EQ(w.game->wait(w.patience.forFrames()), 0) << w.game->err();
     hosttest::Picture shot;
     ASSERT_TRUE(hosttest::readPng(w.runDir.path("dodevoz-001.png"), shot)) << w.game->out();
     std::vector<uint32_t> scaled(shot.rgb.size());
@@ -192,14 +241,24 @@ TEST(WindowFaults, OneWindowIsShownAndItIsTheOneThatStays) {
       environmentWith({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"},
                       {"DISPLAY=" + display.name()});
   Child watcher({"xev", "-root", "-event", "substructure"}, env, runDir, "xev-");
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(desktop.waitUntilWindowsWatched(60s)) << watcher.err();
+  Patience patience;
   Child game({DODEVOZ_BINARY, "--mute"}, env, runDir);
-  const WindowPlace window = desktop.findWindow("DODEVOZ", 20s);
+  const WindowPlace window = desktop.findWindow("DODEVOZ", 60s);
   ASSERT_NE(window.id, 0u) << game.err();
-  std::this_thread::sleep_for(1000ms);
+  // Once the window shows the game's first picture, its way of drawing is chosen and set up.
+  EXPECT_TRUE(desktop.waitForPicture(
+      window.id, [](const hosttest::Picture& p) { return !windowtest::allBlack(p); },
+      patience.forFrames()));
+  patience.firstPictureShown();
   desktop.closeWindow(window.id);
-  EXPECT_EQ(game.wait(5s), 0) << game.err();
-  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(game.wait(patience.forFrames()), 0) << game.err();
+  // The program's windows are gone with it; xev has seen all there was to see once it tells of
+  // the last of them.
+  const auto end = std::chrono::steady_clock::now() + patience.forFrames();
+  while (watcher.out().find("DestroyNotify") == std::string::npos &&
+         std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(20ms);
   const std::string events = watcher.out();
   size_t shown = 0;
   for (size_t at = 0; (at = events.find("MapNotify", at)) != std::string::npos; ++at) ++shown;
@@ -213,12 +272,12 @@ TEST(WindowFaults, NoOpenGlLibraryStillGivesAWindow) {
   w.start({"--mute"}, {"SDL_OPENGL_LIBRARY=/nonexistent/libGL.so.1"});
   if (HasFatalFailure()) return;
   w.keys({{XK_e}, {XK_space}, {XK_F12}});
-  const auto end = std::chrono::steady_clock::now() + 5s;
+  const auto end = std::chrono::steady_clock::now() + w.patience.forFrames();
   while (w.game->out().empty() && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(20ms);
   EXPECT_NE(w.game->out().find("saved a screenshot"), std::string::npos) << w.game->err();
   w.desktop->closeWindow(w.place.id);
-  EXPECT_EQ(w.game->wait(5s), 0) << w.game->err();
+  EXPECT_EQ(w.game->wait(w.patience.forFrames()), 0) << w.game->err();
 }
 
 // Closing the window, or SIGTERM, while the game is busy: the program ends at once, status 0.
@@ -237,44 +296,66 @@ TEST(WindowFaults, ClosedWhileBusyEndsAtOnce) {
   ASSERT_TRUE(movingAfter(loadFall + "key F2\n", 120, mazes));
   ASSERT_TRUE(movingAfter("key v\nwait 200\nkey SPACE\n", 23, mazes));
 
+  // The pictures the window must show before the busy keys: the VGA title screen (its border
+  // animates, so only the middle is compared), and the fall maze loaded.
+  const hosttest::Picture title = headlessPicture("key v\nwait 200\n", mazes.folder().string());
+  const hosttest::Picture board = headlessPicture(loadFall, mazes.folder().string());
+
   struct Case {
     const char* what;
     char adapter;
     bool load;  // load the fall maze first
+    // Keys that each set the game moving: the close waits until the window shows it has.
     std::vector<std::vector<unsigned long>> keys;
-    std::chrono::milliseconds busy;  // from the last key to the close
-    bool signal;                     // SIGTERM instead of closing the window
+    // Keys after which the close comes at once.
+    std::vector<std::vector<unsigned long>> thenAtOnce;
+    bool signal;  // SIGTERM instead of closing the window
   };
   const Case cases[] = {
-      {"slide", 'v', false, {{XK_space}}, 330ms, false},
-      {"fall", 'e', true, {{XK_F5}, {XK_a}}, 1000ms, false},
-      {"fall, SIGTERM", 'e', true, {{XK_F5}, {XK_a}}, 1000ms, true},
+      {"slide", 'v', false, {{XK_space}}, {}, false},
+      {"fall", 'e', true, {{XK_F5}, {XK_a}}, {}, false},
+      {"fall, SIGTERM", 'e', true, {{XK_F5}, {XK_a}}, {}, true},
       // The computer's turn: its lookahead tries every letter without waiting, so a close that
       // comes during it is taken at the first wait after it, early in the computer's move.
-      {"computer's turn", 'e', true, {{XK_F2}}, 20ms, false},
+      {"computer's turn", 'e', true, {}, {{XK_F2}}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Window w;
     w.start({"--mute", "--maze-dir", mazes.folder().string()});
     if (HasFatalFailure()) return;
-    const unsigned long adapterKey = c.adapter == 'v' ? XK_v : XK_e;
-    w.keys({{adapterKey}});
-    std::this_thread::sleep_for(c.adapter == 'v' ? 3000ms : 500ms);  // the title screen
-    if (c.load) {
-      w.keys({{XK_space}});
-      std::this_thread::sleep_for(1000ms);
-      w.keys({{XK_F7}, {XK_f}, {XK_a}, {XK_l}, {XK_l}, {XK_Return}});
-      std::this_thread::sleep_for(1000ms);
+    if (c.adapter == 'v') {
+      w.keys({{XK_v}});
+      ASSERT_TRUE(w.middleShows(title, 200, [](size_t differing) { return differing == 0; }))
+          << "no title screen";
+    } else {
+      w.keys({{XK_e}});
     }
-    w.keys(c.keys);
-    std::this_thread::sleep_for(c.busy);
+    if (c.load) {
+      w.keys({{XK_space}, {XK_F7}, {XK_f}, {XK_a}, {XK_l}, {XK_l}, {XK_Return}});
+      ASSERT_TRUE(w.shows(board, 125)) << "the maze was not loaded";
+    }
+    for (const auto& chord : c.keys) {
+      hosttest::Picture before;
+      w.desktop->capture(w.place.id, before);
+      w.keys({chord});
+      if (c.adapter == 'v') {
+        EXPECT_TRUE(w.middleShows(title, 23, [](size_t differing) { return differing > 0; }))
+            << "the title screen does not slide away";
+      } else {
+        EXPECT_TRUE(w.desktop->waitForPicture(
+            w.place.id, [&](const hosttest::Picture& p) { return p.rgb != before.rgb; },
+            w.patience.forFrames(10)))
+            << "the game does not move";
+      }
+    }
+    w.keys(c.thenAtOnce);
     if (c.signal) {
       ::kill(w.game->pid(), SIGTERM);
     } else {
       w.desktop->closeWindow(w.place.id);
     }
-    EXPECT_EQ(w.game->wait(5s), 0) << w.game->err();
+    EXPECT_EQ(w.game->wait(w.patience.forFrames()), 0) << w.game->err();
     EXPECT_EQ(programLines(w.game->err()), 0) << w.game->err();
   }
 }

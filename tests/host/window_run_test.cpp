@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -16,7 +18,9 @@
 
 #include "host/sdl/picture_layout.h"
 #include "host/sdl/sharp_scaler.h"
+#include "host/sdl/window_settings.h"
 #include "host_test_support.h"
+#include "icon_table.h"
 #include "window_test_support.h"
 
 namespace {
@@ -25,18 +29,21 @@ using hosttest::ScratchFolder;
 using windowtest::Child;
 using windowtest::Desktop;
 using windowtest::environmentWith;
+using windowtest::Patience;
 using windowtest::VirtualDisplay;
 using windowtest::WindowPlace;
 using namespace std::chrono_literals;
 
 // A window program on the virtual display, with the pointer over its window (the keyboard
-// follows the pointer on a desktop without a window manager).
+// follows the pointer on a desktop without a window manager). It has started once its window
+// shows a picture.
 struct WindowRun {
   ScratchFolder serverDir, runDir;
   VirtualDisplay display{serverDir};
   std::unique_ptr<Desktop> desktop;
   std::unique_ptr<Child> game;
   WindowPlace window;
+  Patience patience;
 
   void start(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
@@ -46,17 +53,49 @@ struct WindowRun {
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> added{"DISPLAY=" + display.name()};
     added.insert(added.end(), env.begin(), env.end());
+    patience.programStarted();
     game = std::make_unique<Child>(
         argv, environmentWith({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"}, added),
         runDir);
-    window = desktop->findWindow("DODEVOZ", 20s);
+    window = desktop->findWindow("DODEVOZ", 60s);
     ASSERT_NE(window.id, 0u) << game->err();
+    ASSERT_TRUE(desktop->waitForPicture(
+        window.id, [](const hosttest::Picture& p) { return !windowtest::allBlack(p); },
+        patience.forFrames()))
+        << "the window shows no picture: " << game->err();
+    patience.firstPictureShown();
     desktop->pointerTo(window.x + window.width / 2, window.y + window.height / 2);
+  }
+
+  // Waits until the window shows `frame` (an emulated screen, as the headless host saves it),
+  // at most for what comes `frames` display frames from now. With `middleOnly` the border of
+  // tiles that some screens draw at random is left out.
+  bool shows(const hosttest::Picture& frame, int frames, int tolerance = 0,
+             bool integerScale = false, bool middleOnly = false) {
+    const hosttest::Picture expected =
+        windowtest::shownPicture(frame, window.width, window.height, integerScale);
+    const int w = window.width, h = window.height;
+    return desktop->waitForPicture(
+        window.id,
+        [&](const hosttest::Picture& p) {
+          return middleOnly ? windowtest::pixelsBeyond(p, expected, tolerance, w / 8, h / 8,
+                                                       w * 7 / 8, h * 7 / 8) == 0
+                            : windowtest::pixelsBeyond(p, expected, tolerance) == 0;
+        },
+        patience.forFrames(frames));
+  }
+
+  // Waits until the window's picture is no longer `before`: the program has taken what it was
+  // sent and shown it.
+  bool changesFrom(const hosttest::Picture& before, int frames, hosttest::Picture* now = nullptr) {
+    return desktop->waitForPicture(
+        window.id, [&](const hosttest::Picture& p) { return p.rgb != before.rgb; },
+        patience.forFrames(frames), now);
   }
 
   // Waits until the program has said `lines` lines on standard output (one per file written).
   std::string outputLines(size_t lines) {
-    const auto end = std::chrono::steady_clock::now() + 5s;
+    const auto end = std::chrono::steady_clock::now() + patience.forFrames();
     std::string out;
     do {
       out = game->out();
@@ -106,11 +145,54 @@ std::string shotName(size_t n) {
 // The window's picture of a game, as F12 saves it and as the screen shows it, next to the
 // headless host's picture after the same keys. The maze is loaded from a file, so that both show
 // the same board whatever the clock seeded; the pointer rests where both hosts put it, on the
-// middle of the screen.
+// middle of the screen. After each step's keys the test waits until the window shows the headless
+// run's picture of that moment, then saves it with F12.
 TEST_P(WindowDrawing, KeysReachTheGameAndTheWindowShowsItsPicture) {
   REQUIRE_VIRTUAL_DISPLAY();
   const DrawingCase& c = GetParam();
+  const bool integerScale = !c.args.empty() && c.args[0] == "--integer-scale";
   const std::string mazes = std::string(DODEVOZ_SOURCE_DIR) + "/mazes";
+
+  struct Step {
+    std::vector<std::vector<unsigned long>> keys;  // each a chord, pressed in turn
+    const char* script;  // the same keys for the headless host, with its waits
+    int frames;          // the frames the headless run waits
+    bool changesNothing;
+  };
+  const std::vector<Step> steps = {
+      // EGA at the adapter question, SPACE on the title screen; F7 (0, 65) asks for a maze,
+      // "SmL2" is typed through the text input with and without Shift, Enter loads it.
+      {{{XK_e}, {XK_space}, {XK_F7}, {XK_Shift_L, XK_s}, {XK_m}, {XK_Shift_L, XK_l}, {XK_2},
+        {XK_Return}},
+       "key e\nkey SPACE\nwait 60\nkey F7\nwait 5\nkeys SmL2\nkey ENTER\nwait 60\n",
+       125,
+       false},
+      // F5 (0, 63): two-player mode; its notice shows in the panel.
+      {{{XK_F5}}, "key F5\nwait 30\n", 30, false},
+      // Ctrl+F (6) makes the animation fast; F2 (0, 60) lets the computer move.
+      {{{XK_Control_L, XK_f}, {XK_F2}}, "key CTRL-F\nkey F2\nwait 300\n", 300, false},
+      // Alt+X and keypad 5 give nothing (an "x" would be a move): the picture is still the last
+      // one half a second later. (A slow machine can only make this check weaker, never fail it.)
+      {{{XK_Alt_L, XK_x}, {XK_KP_Begin}}, "", 35, true},
+      // F10 (0, 68): the first help page.
+      {{{XK_F10}}, "key F10\nwait 60\n", 60, false},
+  };
+  ScratchFolder refDir;
+  std::string script = "mouse 320 175 none\n";
+  for (size_t i = 0; i < steps.size(); ++i) {
+    script += std::string(steps[i].script) + "shot ref-" + std::to_string(i + 1) + ".png\n";
+  }
+  refDir.write("script.txt", script);
+  Child reference({DODEVOZ_BINARY, "--headless", "--maze-dir", mazes, "--script", "script.txt"},
+                  environmentWith({}, {}), refDir);
+  ASSERT_EQ(reference.wait(60s), 0) << reference.err();
+  std::vector<hosttest::Picture> refs(steps.size());
+  for (size_t i = 0; i < steps.size(); ++i) {
+    ASSERT_TRUE(hosttest::readPng(refDir.path("ref-" + std::to_string(i + 1) + ".png"), refs[i]));
+    ASSERT_EQ(refs[i].width, 640);
+    ASSERT_EQ(refs[i].height, 350);
+  }
+
   WindowRun run;
   std::vector<std::string> args{"--mute", "--scale", "1", "--maze-dir", mazes};
   args.insert(args.end(), c.args.begin(), c.args.end());
@@ -118,31 +200,17 @@ TEST_P(WindowDrawing, KeysReachTheGameAndTheWindowShowsItsPicture) {
   if (HasFatalFailure()) return;
   ASSERT_EQ(run.window.width, 640);
   ASSERT_EQ(run.window.height, 480);
-  // Window row 240 is emulated row 175 of 350: the same place as the headless pointer below.
+  // Window row 240 is emulated row 175 of 350: the same place as the headless pointer.
   run.desktop->pointerTo(run.window.x + 320, run.window.y + 240);
 
-  struct Step {
-    std::vector<std::vector<unsigned long>> keys;  // each a chord, pressed in turn
-    std::chrono::milliseconds settle;
-  };
-  const std::vector<Step> steps = {
-      // EGA at the adapter question, SPACE on the title screen; F7 (0, 65) asks for a maze,
-      // "SmL2" is typed through the text input with and without Shift, Enter loads it.
-      {{{XK_e}, {XK_space}, {XK_F7}, {XK_Shift_L, XK_s}, {XK_m}, {XK_Shift_L, XK_l}, {XK_2},
-        {XK_Return}},
-       1000ms},
-      // F5 (0, 63): two-player mode; its notice shows in the panel.
-      {{{XK_F5}}, 500ms},
-      // Ctrl+F (6) makes the animation fast; F2 (0, 60) lets the computer move.
-      {{{XK_Control_L, XK_f}, {XK_F2}}, 5000ms},
-      // Alt+X and keypad 5 give nothing (an "x" would be a move).
-      {{{XK_Alt_L, XK_x}, {XK_KP_Begin}}, 500ms},
-      // F10 (0, 68): the first help page.
-      {{{XK_F10}}, 1000ms},
-  };
   for (size_t i = 0; i < steps.size(); ++i) {
     for (const auto& chord : steps[i].keys) run.desktop->press(chord);
-    std::this_thread::sleep_for(steps[i].settle);
+    if (steps[i].changesNothing) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(steps[i].frames * 1000 / 70));
+    } else {
+      EXPECT_TRUE(run.shows(refs[i], steps[i].frames, c.tolerance, integerScale))
+          << "the window does not show the headless run's picture " << i + 1;
+    }
     run.desktop->press({XK_F12});
     const std::string said = "dodevoz: saved a screenshot to " + shotName(i + 1) + "\n";
     EXPECT_NE(run.outputLines(i + 1).find(said), std::string::npos) << run.game->out();
@@ -154,62 +222,28 @@ TEST_P(WindowDrawing, KeysReachTheGameAndTheWindowShowsItsPicture) {
   ASSERT_TRUE(run.desktop->capture(run.window.id, onScreen))
       << "status " << run.game->wait(0ms) << ": " << run.game->err();
   run.desktop->closeWindow(run.window.id);
-  EXPECT_EQ(run.game->wait(5s), 0) << run.game->err();
-
-  ScratchFolder refDir;
-  refDir.write("script.txt",
-               "mouse 320 175 none\n"
-               "key e\nkey SPACE\nwait 60\nkey F7\nwait 5\nkeys SmL2\nkey ENTER\nwait 60\n"
-               "shot ref-1.png\n"
-               "key F5\nwait 30\nshot ref-2.png\n"
-               "key CTRL-F\nkey F2\nwait 300\nshot ref-3.png\n"
-               "shot ref-4.png\n"
-               "key F10\nwait 60\nshot ref-5.png\n");
-  Child reference({DODEVOZ_BINARY, "--headless", "--maze-dir", mazes, "--script", "script.txt"},
-                  environmentWith({}, {}), refDir);
-  ASSERT_EQ(reference.wait(30s), 0) << reference.err();
+  EXPECT_EQ(run.game->wait(run.patience.forFrames()), 0) << run.game->err();
 
   for (size_t i = 1; i <= steps.size(); ++i) {
-    hosttest::Picture shot, ref;
+    hosttest::Picture shot;
     const std::string name = shotName(i);
+    const hosttest::Picture& ref = refs[i - 1];
     ASSERT_TRUE(hosttest::readPng(run.runDir.path(name), shot));
-    ASSERT_TRUE(hosttest::readPng(refDir.path("ref-" + std::to_string(i) + ".png"), ref));
     EXPECT_EQ(shot.width * 3, shot.height * 4) << name << " is not 4:3";
-    ASSERT_EQ(ref.width, 640);
-    ASSERT_EQ(ref.height, 350);
     std::vector<uint32_t> scaled(shot.rgb.size());
     host::sdl::scaleFrame(ref.rgb.data(), ref.width, ref.height, scaled.data(), shot.width,
                           shot.height);
     size_t differing = 0;
     for (size_t p = 0; p < scaled.size(); ++p) differing += scaled[p] != shot.rgb[p];
     EXPECT_EQ(differing, 0u) << name << " differs from the headless run's picture";
-    if (i != steps.size()) continue;
-
-    // The last picture as the window shows it: the 4:3 picture in its place, black around it.
-    const host::sdl::PictureLayout layout =
-        host::sdl::layoutPicture(onScreen.width, onScreen.height, ref.width, ref.height,
-                                 !c.args.empty() && c.args[0] == "--integer-scale");
-    std::vector<uint32_t> expected(onScreen.rgb.size(), 0);
-    host::sdl::SharpScaler scaler;
-    scaler.setUp(ref.width, ref.height, layout);
-    scaler.draw(ref.rgb.data(), host::sdl::Rect{0, 0, layout.picture.w, layout.picture.h},
-                expected.data() + layout.picture.y * onScreen.width + layout.picture.x,
-                onScreen.width);
-    size_t beyond = 0;
-    for (size_t p = 0; p < expected.size(); ++p) {
-      for (int shift : {0, 8, 16}) {
-        const int a = static_cast<int>((expected[p] >> shift) & 0xFF);
-        const int b = static_cast<int>((onScreen.rgb[p] >> shift) & 0xFF);
-        if (std::abs(a - b) > c.tolerance) {
-          ++beyond;
-          break;
-        }
-      }
-    }
-    EXPECT_EQ(beyond, 0u) << "the window does not show the picture (" << layout.picture.w << "x"
-                          << layout.picture.h << " at " << layout.picture.x << ","
-                          << layout.picture.y << ")";
   }
+  // The last picture as the window shows it: the 4:3 picture in its place, black around it.
+  EXPECT_EQ(windowtest::pixelsBeyond(
+                onScreen,
+                windowtest::shownPicture(refs.back(), onScreen.width, onScreen.height, integerScale),
+                c.tolerance),
+            0u)
+      << "the window does not show the picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -221,10 +255,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The mouse through the window: a left click on a letter plays it, and holding the right button
 // shows the pop-up menu, as the same mouse steps do on the headless host. The pointer is put on
-// an emulated pixel through the window's letterbox (here 640 x 480 showing 640 x 350).
+// an emulated pixel through the window's letterbox (here 640 x 480 showing 640 x 350). Each
+// button is held until the window shows that the game has seen it.
 TEST(WindowRun, TheMouseClicksAndOpensTheMenu) {
   REQUIRE_VIRTUAL_DISPLAY();
   const std::string mazes = std::string(DODEVOZ_SOURCE_DIR) + "/mazes";
+  ScratchFolder refDir;
+  refDir.write("script.txt",
+               "mouse 320 175 none\n"
+               "key e\nkey SPACE\nwait 60\nkey F7\nwait 5\nkeys sml2\nkey ENTER\nwait 60\n"
+               "shot ref-0.png\n"
+               "mouse 200 100 left\nwait 6\nmouse 200 100 none\nwait 300\nshot ref-1.png\n"
+               "mouse 400 200 right\nwait 30\nshot ref-2.png\nmouse 400 200 none\nwait 10\n");
+  Child reference({DODEVOZ_BINARY, "--headless", "--maze-dir", mazes, "--script", "script.txt"},
+                  environmentWith({}, {}), refDir);
+  ASSERT_EQ(reference.wait(60s), 0) << reference.err();
+  hosttest::Picture refs[3];
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(hosttest::readPng(refDir.path("ref-" + std::to_string(i) + ".png"), refs[i]));
+  }
+
   WindowRun run;
   run.start({"--mute", "--scale", "1", "--maze-dir", mazes});
   if (HasFatalFailure()) return;
@@ -238,34 +288,36 @@ TEST(WindowRun, TheMouseClicksAndOpensTheMenu) {
   for (unsigned long key : {XK_e, XK_space, XK_F7, XK_s, XK_m, XK_l, XK_2, XK_Return}) {
     run.desktop->press({key});
   }
-  std::this_thread::sleep_for(1000ms);
+  ASSERT_TRUE(run.shows(refs[0], 125)) << "the maze was not loaded";
+  // The game's pointer moves with the desktop's; then the left button goes down on the letter
+  // under it and stays down until the move begins.
+  hosttest::Picture pointed;
+  hosttest::Picture board;
+  run.desktop->capture(run.window.id, board);
   pointAt(200, 100);
-  run.desktop->button(1, true);  // left: the letter under the pointer is the move
+  EXPECT_TRUE(run.changesFrom(board, 1, &pointed)) << "the pointer did not move";
+  run.desktop->button(1, true);
+  EXPECT_TRUE(run.changesFrom(pointed, 6)) << "the click was not taken";
   run.desktop->button(1, false);
-  std::this_thread::sleep_for(5000ms);
+  EXPECT_TRUE(run.shows(refs[1], 300)) << "the move is not the headless run's";
   run.desktop->press({XK_F12});
+  // Right, held: the menu.
+  hosttest::Picture moved;
+  run.desktop->capture(run.window.id, moved);
   pointAt(400, 200);
-  run.desktop->button(3, true);  // right, held: the menu
-  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(run.changesFrom(moved, 1)) << "the pointer did not move";
+  run.desktop->button(3, true);
+  EXPECT_TRUE(run.shows(refs[2], 30)) << "the menu is not the headless run's";
   run.desktop->press({XK_F12});
-  run.desktop->button(3, false);
   EXPECT_NE(run.outputLines(2).find("dodevoz-002.png"), std::string::npos) << run.game->out();
+  run.desktop->button(3, false);
   run.desktop->closeWindow(run.window.id);
-  EXPECT_EQ(run.game->wait(5s), 0) << run.game->err();
+  EXPECT_EQ(run.game->wait(run.patience.forFrames()), 0) << run.game->err();
 
-  ScratchFolder refDir;
-  refDir.write("script.txt",
-               "mouse 320 175 none\n"
-               "key e\nkey SPACE\nwait 60\nkey F7\nwait 5\nkeys sml2\nkey ENTER\nwait 60\n"
-               "mouse 200 100 left\nwait 6\nmouse 200 100 none\nwait 300\nshot ref-1.png\n"
-               "mouse 400 200 right\nwait 30\nshot ref-2.png\nmouse 400 200 none\nwait 10\n");
-  Child reference({DODEVOZ_BINARY, "--headless", "--maze-dir", mazes, "--script", "script.txt"},
-                  environmentWith({}, {}), refDir);
-  ASSERT_EQ(reference.wait(30s), 0) << reference.err();
   for (int i = 1; i <= 2; ++i) {
-    hosttest::Picture shot, ref;
+    hosttest::Picture shot;
+    const hosttest::Picture& ref = refs[i];
     ASSERT_TRUE(hosttest::readPng(run.runDir.path(shotName(static_cast<size_t>(i))), shot));
-    ASSERT_TRUE(hosttest::readPng(refDir.path("ref-" + std::to_string(i) + ".png"), ref));
     std::vector<uint32_t> scaled(shot.rgb.size());
     host::sdl::scaleFrame(ref.rgb.data(), ref.width, ref.height, scaled.data(), shot.width,
                           shot.height);
@@ -276,17 +328,46 @@ TEST(WindowRun, TheMouseClicksAndOpensTheMenu) {
 }
 
 // The speaker through a real sound device: SDL's disk-writing device, which takes the samples in
-// real time as a sound card would. The adapter question greets the player with a blip, one frame
-// of the pitch 200 and one of 1000, which the timer makes 179 Hz and 896 Hz.
+// real time as a sound card would. The first help page greets the player with a blip, one frame
+// of the pitch 200 and one of 1000, which the timer makes 179 Hz and 896 Hz. It is asked for once
+// the device is running: a device that starts late (a busy machine) plays what came before its
+// start all at once, as a click.
 TEST(WindowRun, TheSpeakerSoundsOnTheSoundDevice) {
   REQUIRE_VIRTUAL_DISPLAY();
+  ScratchFolder refDir;
+  refDir.write("script.txt",
+               "key e\nwait 70\nshot title.png\nkey F10\nwait 70\nshot help.png\n");
+  Child reference({DODEVOZ_BINARY, "--headless", "--script", "script.txt"}, environmentWith({}, {}),
+                  refDir);
+  ASSERT_EQ(reference.wait(60s), 0) << reference.err();
+  hosttest::Picture title, help;
+  ASSERT_TRUE(hosttest::readPng(refDir.path("title.png"), title));
+  ASSERT_TRUE(hosttest::readPng(refDir.path("help.png"), help));
+
   WindowRun run;
   const std::string raw = run.runDir.path("speaker.raw");
   run.start({}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw});
   if (HasFatalFailure()) return;
-  std::this_thread::sleep_for(1500ms);
+  // Waits until the device has taken `seconds` more of sound (16-bit samples at 48 kHz).
+  auto soundFor = [&](double seconds) {
+    std::error_code ec;
+    const uintmax_t until =
+        std::filesystem::file_size(raw, ec) + static_cast<uintmax_t>(seconds * 96000);
+    const auto end = std::chrono::steady_clock::now() +
+                     run.patience.forFrames(static_cast<int>(seconds * 70));
+    while (std::filesystem::file_size(raw, ec) < until && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(20ms);
+  };
+  // EGA; the title screen comes with a sound of its own, and once that is over and the device
+  // has run for a while, F10 there.
+  run.desktop->press({XK_e});
+  ASSERT_TRUE(run.shows(title, 70, 0, false, /*middleOnly=*/true)) << "no title screen";
+  soundFor(0.5);
+  run.desktop->press({XK_F10});
+  ASSERT_TRUE(run.shows(help, 70, 0, false, /*middleOnly=*/true)) << "no help page";
+  soundFor(0.5);  // the blip came before the page's last line
   run.desktop->closeWindow(run.window.id);
-  ASSERT_EQ(run.game->wait(5s), 0) << run.game->err();
+  ASSERT_EQ(run.game->wait(run.patience.forFrames()), 0) << run.game->err();
 
   // 16-bit mono samples at 48 kHz, as the host asks the device for.
   const std::string bytes = hosttest::readFile(raw);
@@ -296,6 +377,18 @@ TEST(WindowRun, TheSpeakerSoundsOnTheSoundDevice) {
                                       static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
   }
   ASSERT_GT(samples.size(), 48000u) << "the device took less than a second of sound";
+  // The blip is the last sound: the first that sounds after a tenth of a second of quiet, and
+  // what follows it.
+  size_t from = 0;
+  for (size_t i = 0, quiet = 0; i < samples.size(); ++i) {
+    if (std::abs(samples[i]) <= 1000) {
+      ++quiet;
+      continue;
+    }
+    if (quiet >= 4800) from = i;
+    quiet = 0;
+  }
+  samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(from));
   // Rising edges of the square wave (past a threshold, so the ringing of a band-limited edge
   // does not count twice) and the span that sounds.
   std::vector<size_t> rising;
@@ -311,13 +404,15 @@ TEST(WindowRun, TheSpeakerSoundsOnTheSoundDevice) {
     if (samples[i] < -2000) high = false;
   }
   ASSERT_GE(rising.size(), 4u) << "no tone; loudest " << *std::max_element(samples.begin(), samples.end()) << " of " << samples.size() << " " << run.game->err();
-  // The blip lasts two retrace waits of the VGA's 70 Hz: from wherever in its frame the first tone
-  // begins to the second frame start after it, so 14.3 to 28.6 ms; a real-time host on a loaded
-  // machine (the sanitizer build, the whole suite side by side) may add a frame. An unpaced run
-  // would make it a click of no length at all.
+  // The blip lasts two retrace waits of the EGA's 60 Hz: from wherever in its frame the first tone
+  // begins to the second frame start after it, so 16.7 to 33.3 ms of machine time. A real-time
+  // host stretches that by however late the game or the device ran meanwhile, which a loaded
+  // machine does not bound; what holds on any machine is that the blip is paced (an unpaced run
+  // would make it a click of no length at all) and that it ends: the speaker is switched off, and
+  // the device took the rest of the run in quiet.
   const double sounding = static_cast<double>(last - first) / 48.0;
-  EXPECT_GE(sounding, 1000.0 / 70 - 3.0);
-  EXPECT_LE(sounding, 1000.0 / 35 + 1000.0 / 70 + 3.0);
+  EXPECT_GE(sounding, 1000.0 / 60 - 3.0);
+  EXPECT_GE(samples.size() - last, 12000u) << "the speaker was not switched off";
   // Periods: 179 Hz is 268 samples, 896 Hz is 53.6. The device runs on its own clock, and the
   // host slews the machine's time onto it, so a period at a tone's edge may come out short or a
   // stray edge appear; the middle period of each tone is its pitch.
@@ -327,15 +422,15 @@ TEST(WindowRun, TheSpeakerSoundsOnTheSoundDevice) {
     if (period > 150 && period < 400) lowPeriods.push_back(period);
     if (period > 30 && period < 80) highPeriods.push_back(period);
   }
-  // The blip is the first sound after the device opened, and the device's first blocks may
-  // start late enough to cut most of the low tone; the high tone always sounds whole.
+  // The low tone may begin late in its frame and sound for less than a period; the high tone
+  // sounds a whole frame.
   ASSERT_FALSE(highPeriods.empty()) << "no period of the high tone";
   auto middle = [](std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  // The low tone sounds for a frame, two and a half of its periods: where one is measured it must
-  // be the lower by about the ratio of the two pitches (5); the high tone, with a dozen periods,
+  // The low tone sounds for at most a frame, three of its periods: where one is measured it must
+  // be the lower by about the ratio of the two pitches (5); the high tone, with fifteen periods,
   // must have its pitch.
   if (!lowPeriods.empty()) {
     EXPECT_GT(middle(lowPeriods), 3.5 * middle(highPeriods));
@@ -350,7 +445,108 @@ TEST(WindowRun, ClosingTheWindowEndsTheProgramAtOnce) {
   if (HasFatalFailure()) return;
   run.desktop->press({XK_space});  // VGA: the title screen starts to slide in
   run.desktop->closeWindow(run.window.id);
-  EXPECT_EQ(run.game->wait(3s), 0) << run.game->err();
+  EXPECT_EQ(run.game->wait(run.patience.forFrames()), 0) << run.game->err();
+}
+
+}  // namespace
+
+namespace {
+
+using windowtest::Desktop;
+
+// The window's icon is the game's icon, the picture of the desktop's icons.
+TEST(WindowRun, ShowsTheGamesIcon) {
+  REQUIRE_VIRTUAL_DISPLAY();
+  WindowRun run;
+  run.start({"--mute"});
+  if (HasFatalFailure()) return;
+  hosttest::Picture icon;
+  ASSERT_TRUE(run.desktop->icon(run.window.id, icon));
+  ASSERT_EQ(icon.width, icon::kTableSize);
+  ASSERT_EQ(icon.height, icon::kTableSize);
+  for (int i = 0; i < icon.width * icon.height; ++i)
+    ASSERT_EQ(icon.rgb[static_cast<size_t>(i)], 0xFF000000u | icon::kTablePixels[i]) << i;
+  run.desktop->closeWindow(run.window.id);
+  EXPECT_EQ(run.game->wait(5s), 0) << run.game->err();
+}
+
+// The program's own lines on standard error (a sanitizer build adds its report of suppressions).
+std::vector<std::string> programLines(const std::string& err) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < err.size()) {
+    const size_t end = std::min(err.find('\n', start), err.size());
+    if (err.compare(start, 9, "dodevoz: ") == 0) lines.push_back(err.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+struct SettingsRun {
+  std::string settingsText;  // "" for no file
+  std::vector<std::string> args;
+  int width, height;  // the window as it opens
+};
+
+// Settings in a file of the test's own: the window opens at the file's last size unless the
+// command line asks for a scale, and at the end the file holds the window's size and full screen
+// as it was left, with the file's own choices kept.
+TEST(WindowRun, KeepsItsSettingsBetweenRuns) {
+  REQUIRE_VIRTUAL_DISPLAY();
+  ScratchFolder config;
+  const std::string file = config.path("dodevoz/dodevoz.ini");
+  const std::string mine =
+      "# mine\nwindow-width = 800\nwindow-height = 600\ninteger-scale = true\n";
+  const SettingsRun runs[] = {
+      {mine, {"--mute"}, 800, 600},                // the file's last size
+      {"", {"--mute", "--scale", "1"}, 640, 480},  // the command line's scale over the last size
+      {"", {"--mute"}, 640, 480},                  // the last size
+  };
+  std::filesystem::create_directories(config.path("dodevoz"));
+  for (const SettingsRun& r : runs) {
+    SCOPED_TRACE(r.width);
+    if (!r.settingsText.empty()) std::ofstream(file) << r.settingsText;
+    WindowRun run;
+    run.start(r.args, {"XDG_CONFIG_HOME=" + config.folder().string()});
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(run.window.width, r.width);
+    EXPECT_EQ(run.window.height, r.height);
+    run.desktop->closeWindow(run.window.id);
+    EXPECT_EQ(run.game->wait(5s), 0) << run.game->err();
+    EXPECT_EQ(programLines(run.game->err()), std::vector<std::string>{}) << run.game->err();
+    host::WindowSettings saved;
+    std::string error;
+    ASSERT_TRUE(host::parseSettings(hosttest::readFile(file), saved, error)) << error;
+    EXPECT_EQ(saved.windowWidth, r.width);
+    EXPECT_EQ(saved.windowHeight, r.height);
+    EXPECT_TRUE(saved.integerScale) << "the file's choice is kept";
+    EXPECT_FALSE(saved.mute) << "--mute is for the run only";
+    EXPECT_EQ(hosttest::readFile(file).rfind("# mine\n", 0), 0u) << "the player's comment stays";
+  }
+}
+
+// A damaged settings file: one line, the window opens as usual, and at the end the damaged file
+// is kept as dodevoz.ini.bak beside the new one.
+TEST(WindowRun, DamagedSettingsAreReportedAndKept) {
+  REQUIRE_VIRTUAL_DISPLAY();
+  ScratchFolder config;
+  std::filesystem::create_directories(config.path("dodevoz"));
+  const std::string file = config.path("dodevoz/dodevoz.ini");
+  const std::string damaged = "scale = 2\n\x01\x02\x03 not settings\n";
+  std::ofstream(file) << damaged;
+  WindowRun run;
+  run.start({"--mute"}, {"XDG_CONFIG_HOME=" + config.folder().string()});
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(run.window.width, 1280) << "the default size: the whole file is ignored";
+  run.desktop->closeWindow(run.window.id);
+  EXPECT_EQ(run.game->wait(5s), 0) << run.game->err();
+  const std::vector<std::string> said = programLines(run.game->err());
+  ASSERT_EQ(said.size(), 1u) << run.game->err();
+  EXPECT_NE(said[0].find("line 2: not \"key = value\""), std::string::npos) << said[0];
+  EXPECT_EQ(hosttest::readFile(file + ".bak"), damaged);
+  host::WindowSettings saved;
+  std::string error;
+  EXPECT_TRUE(host::parseSettings(hosttest::readFile(file), saved, error)) << error;
 }
 
 }  // namespace

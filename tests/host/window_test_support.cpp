@@ -7,10 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <thread>
+
+#include "host/sdl/picture_layout.h"
+#include "host/sdl/sharp_scaler.h"
 
 // After everything else: X's macros would break the headers that follow.
 #include <X11/Xlib.h>
@@ -21,8 +25,23 @@ namespace windowtest {
 
 using namespace std::chrono_literals;
 
+// A settings folder of one run's own: no test reads or writes the settings of the user who runs
+// the tests, and no run's settings reach another run.
+std::string freshSettingsHome() {
+  static const hosttest::ScratchFolder folder;
+  static int runs = 0;
+  return "XDG_CONFIG_HOME=" + folder.path("config-" + std::to_string(++runs));
+}
+
 std::vector<std::string> environmentWith(const std::vector<std::string>& removed,
-                                         const std::vector<std::string>& added) {
+                                         const std::vector<std::string>& given) {
+  std::vector<std::string> added = given;
+  bool settingsNamed = false;
+  for (const std::string& name : removed)
+    settingsNamed = settingsNamed || name == "XDG_CONFIG_HOME";
+  for (const std::string& a : added)
+    settingsNamed = settingsNamed || a.rfind("XDG_CONFIG_HOME=", 0) == 0;
+  if (!settingsNamed) added.push_back(freshSettingsHome());
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
@@ -125,6 +144,59 @@ VirtualDisplay::VirtualDisplay(const hosttest::ScratchFolder& folder) {
 
 // ---------------------------------------------------------------------------------------------
 
+std::chrono::milliseconds Patience::startUp() const {
+  const auto measured = startUp_.count() > 0 ? startUp_ : std::chrono::steady_clock::now() - start_;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(measured);
+}
+
+std::chrono::milliseconds Patience::forFrames(int frames) const {
+  return std::chrono::milliseconds(frames * 1000 / 70) + 20 * startUp();
+}
+
+hosttest::Picture shownPicture(const hosttest::Picture& frame, int width, int height,
+                               bool integerScale) {
+  hosttest::Picture shown;
+  shown.width = width;
+  shown.height = height;
+  shown.rgb.assign(static_cast<size_t>(width) * height, 0);
+  const host::sdl::PictureLayout layout =
+      host::sdl::layoutPicture(width, height, frame.width, frame.height, integerScale);
+  host::sdl::SharpScaler scaler;
+  scaler.setUp(frame.width, frame.height, layout);
+  scaler.draw(frame.rgb.data(), host::sdl::Rect{0, 0, layout.picture.w, layout.picture.h},
+              shown.rgb.data() + layout.picture.y * width + layout.picture.x, width);
+  return shown;
+}
+
+size_t pixelsBeyond(const hosttest::Picture& a, const hosttest::Picture& b, int tolerance, int x0,
+                    int y0, int x1, int y1) {
+  if (x1 < 0) x1 = a.width;
+  if (y1 < 0) y1 = a.height;
+  if (a.width != b.width || a.height != b.height) {
+    return static_cast<size_t>(x1 - x0) * static_cast<size_t>(y1 - y0);
+  }
+  size_t beyond = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      for (int shift : {0, 8, 16}) {
+        const int pa = static_cast<int>((a.at(x, y) >> shift) & 0xFF);
+        const int pb = static_cast<int>((b.at(x, y) >> shift) & 0xFF);
+        if (std::abs(pa - pb) > tolerance) {
+          ++beyond;
+          break;
+        }
+      }
+    }
+  }
+  return beyond;
+}
+
+bool allBlack(const hosttest::Picture& picture) {
+  return std::all_of(picture.rgb.begin(), picture.rgb.end(), [](uint32_t p) { return p == 0; });
+}
+
+// ---------------------------------------------------------------------------------------------
+
 namespace {
 
 struct XFunctions {
@@ -142,6 +214,8 @@ struct XFunctions {
   int (*fakeMotion)(Display*, int, int, int, unsigned long) = nullptr;
   int (*fakeButton)(Display*, unsigned int, Bool, unsigned long) = nullptr;
   XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
+  int (*getWindowProperty)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
+                           unsigned long*, unsigned long*, unsigned char**) = nullptr;
   XImage* (*getImage)(Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long,
                       int) = nullptr;
   bool loaded = false;
@@ -172,6 +246,7 @@ struct XFunctions {
     get(x11, "XSendEvent", sendEvent);
     get(x11, "XSetErrorHandler", setErrorHandler);
     get(x11, "XGetImage", getImage);
+    get(x11, "XGetWindowProperty", getWindowProperty);
     get(xtst, "XTestFakeKeyEvent", fakeKey);
     get(xtst, "XTestFakeMotionEvent", fakeMotion);
     get(xtst, "XTestFakeButtonEvent", fakeButton);
@@ -292,6 +367,30 @@ void Desktop::closeWindow(unsigned long window) {
   x().sync(c_->display, False);
 }
 
+bool Desktop::icon(unsigned long window, hosttest::Picture& picture) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  const Atom netWmIcon = x().internAtom(c_->display, "_NET_WM_ICON", False);
+  if (x().getWindowProperty(c_->display, window, netWmIcon, 0, 1 << 20, False, AnyPropertyType,
+                            &type, &format, &count, &left, &data) != Success ||
+      data == nullptr) {
+    return false;
+  }
+  // CARDINALs of format 32 come as longs: the width, the height, then ARGB pixels.
+  const auto* values = reinterpret_cast<const unsigned long*>(data);
+  bool ok = format == 32 && count >= 2 && values[0] > 0 && values[1] > 0 &&
+            count >= 2 + values[0] * values[1];
+  if (ok) {
+    picture.width = static_cast<int>(values[0]);
+    picture.height = static_cast<int>(values[1]);
+    picture.rgb.assign(values + 2, values + 2 + values[0] * values[1]);
+  }
+  x().freeMemory(data);
+  return ok;
+}
+
 bool Desktop::capture(unsigned long window, hosttest::Picture& picture) {
   const WindowPlace p = place(window);
   if (p.id == 0) return false;
@@ -326,6 +425,37 @@ bool Desktop::capture(unsigned long window, int left, int top, int width, int he
   }
   image->f.destroy_image(image);
   return true;
+}
+
+bool Desktop::waitForPicture(unsigned long window,
+                             const std::function<bool(const hosttest::Picture&)>& wanted,
+                             std::chrono::milliseconds limit, hosttest::Picture* seen) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  hosttest::Picture picture;
+  bool found = false;
+  do {
+    if (capture(window, picture) && wanted(picture)) {
+      found = true;
+      break;
+    }
+    std::this_thread::sleep_for(20ms);
+  } while (std::chrono::steady_clock::now() < end);
+  if (seen != nullptr) *seen = std::move(picture);
+  return found;
+}
+
+bool Desktop::waitUntilWindowsWatched(std::chrono::milliseconds limit) {
+  const long eventMask = SubstructureNotifyMask;
+  const auto end = std::chrono::steady_clock::now() + limit;
+  do {
+    XWindowAttributes a{};
+    if (x().getWindowAttributes(c_->display, DefaultRootWindow(c_->display), &a) != 0 &&
+        (a.all_event_masks & eventMask) == eventMask) {
+      return true;
+    }
+    std::this_thread::sleep_for(20ms);
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
 }
 
 }  // namespace windowtest

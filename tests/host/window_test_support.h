@@ -6,6 +6,7 @@
 // macros (None, Bool, Status...) clash with GoogleTest's names.
 #pragma once
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@
 
 namespace windowtest {
 
-// The present environment with some variables removed and some set ("NAME=value").
+// The present environment with some variables removed and some set ("NAME=value"). Unless
+// XDG_CONFIG_HOME is among them, it names a new empty folder, so that each window run keeps its
+// settings to itself.
 std::vector<std::string> environmentWith(const std::vector<std::string>& removed,
                                          const std::vector<std::string>& added);
 
@@ -56,6 +59,35 @@ class VirtualDisplay {
   std::string name_;
 };
 
+// How long a window run may wait for what its window should show next. The run measures its own
+// pace, the time from the program's start to the first picture in its window, and a wait for
+// something some display frames of the game away is given those frames at 70 Hz and a generous
+// multiple of that start-up: a run slowed by the sanitizers or a busy machine gets time in
+// proportion. Every such wait ends as soon as what it waits for is there.
+class Patience {
+ public:
+  void programStarted() { start_ = std::chrono::steady_clock::now(); }
+  void firstPictureShown() { startUp_ = std::chrono::steady_clock::now() - start_; }
+  std::chrono::milliseconds startUp() const;
+  // For what comes `frames` display frames after now; with none, for what comes "at once".
+  std::chrono::milliseconds forFrames(int frames = 0) const;
+
+ private:
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::duration startUp_{};
+};
+
+// The picture a window of width x height shows for the emulated screen `frame`: the 4:3 picture
+// in its place, black around it.
+hosttest::Picture shownPicture(const hosttest::Picture& frame, int width, int height,
+                               bool integerScale);
+// The pixels of `a` that differ from `b` by more than `tolerance` in a colour channel, counted
+// in the rectangle from (x0, y0) to (x1, y1) (the whole picture by default); pictures of
+// different sizes differ everywhere.
+size_t pixelsBeyond(const hosttest::Picture& a, const hosttest::Picture& b, int tolerance,
+                    int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1);
+bool allBlack(const hosttest::Picture& picture);
+
 struct WindowPlace {
   unsigned long id = 0;  // 0: no such window
   int x = 0, y = 0, width = 0, height = 0;
@@ -85,10 +117,20 @@ class Desktop {
   void key(unsigned long keysym, bool down);
   // What a window manager sends when the user clicks the close box.
   void closeWindow(unsigned long window);
+  // The window's icon as the desktop has it (_NET_WM_ICON), its pixels 0xAARRGGBB.
+  bool icon(unsigned long window, hosttest::Picture& picture);
   // The window's pixels as the screen shows them.
   bool capture(unsigned long window, hosttest::Picture& picture);
   // The pixels of the area of the window at (x, y), width x height.
   bool capture(unsigned long window, int x, int y, int width, int height, hosttest::Picture& picture);
+  // Looks at the window's picture until `wanted` accepts it, up to `limit`; false when it never
+  // did. The last picture seen is left in `seen`.
+  bool waitForPicture(unsigned long window,
+                      const std::function<bool(const hosttest::Picture&)>& wanted,
+                      std::chrono::milliseconds limit, hosttest::Picture* seen = nullptr);
+  // Waits up to `limit` until a client of the display watches the windows made, shown and
+  // destroyed on it (as a window manager or `xev -root -event substructure` does).
+  bool waitUntilWindowsWatched(std::chrono::milliseconds limit);
 
  private:
   struct Connection;

@@ -15,7 +15,7 @@ class MouseTest : public MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
-    pc::resetMouse();
+    pc::resetMouseDriver();
     pc::biosSetVideoMode(0x10);
   }
   static void read(int16_t& b, int16_t& x, int16_t& y) { pc::mouseRead(b, x, y); }

@@ -16,14 +16,8 @@ namespace fixture {
 
 // The rule fields of the two board geometries, from the game's geometry table.
 inline void useLayout(bool big) {
-  const LayoutGeometry& layout = support::boardLayout(big);
   gameState.bigGlyphs = big ? 1 : 0;
-  geometry.boardCols = layout.boardCols;
-  geometry.boardRows = layout.boardRows;
-  geometry.firstCol = layout.firstCol;
-  geometry.lastCol = layout.lastCol;
-  geometry.firstRow = layout.firstRow;
-  geometry.lastRow = layout.lastRow;
+  setBoardBounds(support::boardLayout(big));
 }
 inline void useSmallLayout() { useLayout(false); }
 inline void useBigLayout() { useLayout(true); }

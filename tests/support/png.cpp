@@ -23,7 +23,8 @@ bool readPng(const std::string& path, Image& image, std::string* error) {
   image.height = static_cast<int>(png.height);
   image.rgb.resize(static_cast<size_t>(image.width) * image.height);
   for (size_t i = 0; i < image.rgb.size(); ++i) {
-    image.rgb[i] = uint32_t{bytes[3 * i]} << 16 | uint32_t{bytes[3 * i + 1]} << 8 | bytes[3 * i + 2];
+    image.rgb[i] =
+        uint32_t{bytes[3 * i]} << 16 | uint32_t{bytes[3 * i + 1]} << 8 | bytes[3 * i + 2];
   }
   return true;
 }

@@ -23,7 +23,9 @@ class RecordingHost : public pc::Host {
   }
   void keyboardEmpty() override { ++emptyPolls; }
   void frameStarted(uint64_t n) override { frames.push_back({n, now_}); }
-  void speakerChanged(pc::Nanos t, const pc::SpeakerState& s) override { speaker.push_back({t, s}); }
+  void speakerChanged(pc::Nanos t, const pc::SpeakerState& s) override {
+    speaker.push_back({t, s});
+  }
 
   struct Frame {
     uint64_t number;

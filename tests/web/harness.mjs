@@ -1,6 +1,7 @@
 // What the page tests and the measurements share: the built page served on 127.0.0.1, Chromium
 // (the one found on PATH, or DODEVOZ_CHROMIUM) driven headless through playwright-core, the
 // native program run headless for reference pictures, and helpers that wait on the game's state.
+import assert from 'node:assert/strict';
 import { execFile, execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync, existsSync, statSync, accessSync, constants } from 'node:fs';
 import { createServer } from 'node:http';
@@ -52,15 +53,21 @@ export async function launchBrowser() {
 // ---- The page on 127.0.0.1 -------------------------------------------------------------------
 
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
-                '.wasm': 'application/wasm', '.png': 'image/png', '.json': 'application/json' };
+                '.wasm': 'application/wasm', '.png': 'image/png', '.json': 'application/json',
+                '.webmanifest': 'application/manifest+json' };
 
 // Serves `webDir` at / and each folder of `mounts` ({ '/native/': folder }) at its prefix.
-export async function startServer(mounts = {}) {
+// `rewrite(name, bytes)`, when given, may change what is served for a file (`name` relative to
+// its folder), as a new build of the page would; it is the server's `rewrite` field and can be
+// set later. close() stops the server and drops every open connection, as a network gone away
+// would.
+export async function startServer(mounts = {}, rewrite = null) {
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const prefix = Object.keys(mounts).find((p) => path.startsWith(p));
     const [root, rest] = prefix ? [mounts[prefix], path.slice(prefix.length)] : [webDir, path.slice(1)];
-    const file = resolve(root, rest === '' ? 'index.html' : rest);
+    const name = rest === '' ? 'index.html' : rest;
+    const file = resolve(root, name);
     if (!file.startsWith(root + sep) || !existsSync(file) || !statSync(file).isFile()) {
       response.writeHead(404);
       response.end();
@@ -68,10 +75,19 @@ export async function startServer(mounts = {}) {
     }
     response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream',
                               'Cache-Control': 'no-store' });
-    response.end(readFileSync(file));
+    const bytes = readFileSync(file);
+    response.end(served.rewrite ? served.rewrite(name, bytes) : bytes);
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  const served = {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    rewrite,
+    close: () => {
+      server.close();
+      server.closeAllConnections();
+    },
+  };
+  return served;
 }
 
 // Opens the page in `where` (the browser, or one of its contexts) and waits until the game runs;
@@ -82,9 +98,14 @@ export async function openGame(where, url, viewport = { width: 1024, height: 800
   page.on('pageerror', (e) => page.errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
   await page.goto(url);
+  await waitForGame(page);
+  return page;
+}
+
+// Waits until the page's game runs (after a load or a reload).
+export async function waitForGame(page) {
   await page.waitForFunction(() => typeof window.dodevozState === 'function' &&
                              !document.getElementById('hint').textContent.startsWith('Loading'));
-  return page;
 }
 
 export const state = (page) => page.evaluate(() => window.dodevozState());
@@ -100,6 +121,45 @@ export async function waitForState(page, predicate, arg, timeout = 20000) {
 export async function waitFrames(page, frames) {
   const start = (await state(page)).frames;
   return waitForState(page, (s, until) => s.frames >= until, start + frames);
+}
+
+// ---- The game on the page ----------------------------------------------------------------------
+
+// Cells of the play area, in the layout of the state (big: columns 3..24, rows 1..15).
+export function playArea(s) {
+  const big = s.bigGlyphs === 1;
+  const cells = [];
+  for (let row = 1; row <= (big ? 15 : 24); row++) {
+    for (let col = big ? 3 : 5; col <= (big ? 24 : 36); col++) cells.push({ col, row, code: s.board[row * 40 + col] });
+  }
+  return cells;
+}
+
+// The letter (1..26) with the most cells in the play area.
+export function commonestLetter(s) {
+  const counts = new Array(27).fill(0);
+  for (const c of playArea(s)) if (c.code >= 1 && c.code <= 26) counts[c.code]++;
+  let best = 1;
+  for (let l = 2; l <= 26; l++) if (counts[l] > counts[best]) best = l;
+  return best;
+}
+
+// The middle of a big-layout cell on VGA (24 x 21 pixels, the board 8 pixels in).
+export const bigCellPixel = (col, row) => ({ x: 8 + (col - 1) * 24 + 12, y: (row - 1) * 21 + 10 });
+
+// The canvas position of the middle of picture pixel (x, y) of a `height`-line picture.
+export async function canvasPoint(page, x, y, height) {
+  const box = await page.locator('#screen').boundingBox();
+  return { x: box.x + (x + 0.5) * box.width / 640, y: box.y + (y + 0.5) * box.height / height };
+}
+
+// A whole turn: the left side's move of `letter` (1..26) from `cells`, then the computer's
+// answer, which it names on the panel ("I take" and its letter). The two can pass within a few
+// frames, too fast to see the right side to move in between.
+export async function waitForTurn(page, letter, cells) {
+  return waitForState(page, (s, { letter, cells }) =>
+    s.screen === 'play' && s.sideToMove === 1 && s.text[4].includes('I take') &&
+    cells.every((c) => s.board[c.row * 40 + c.col] !== letter), { letter, cells }, 60000);
 }
 
 // ---- The native program, headless --------------------------------------------------------------
@@ -181,6 +241,15 @@ export async function compareWithNative(page, shotPath, skip = []) {
     }
     return { pictureDifferences, canvasDifferences, probes, colours: colours.size };
   }, { shotPath, skip });
+}
+
+// The same picture, and on the canvas in the same colours (`colours`: how many different ones
+// the canvas's probe points must have seen at least).
+export function assertSamePicture(result, colours = 3) {
+  assert.deepEqual(result.pictureDifferences, []);
+  assert.ok(result.probes > 1000, `only ${result.probes} probe points`);
+  assert.ok(result.colours >= colours, `the probe points saw ${result.colours} colours`);
+  assert.deepEqual(result.canvasDifferences, []);
 }
 
 // The 2200 bytes of a maze file as the Board elements 0..1099 they load into.

@@ -18,7 +18,8 @@ const browser = await launchBrowser();
 
 // ---- Download size ---------------------------------------------------------------------------
 {
-  const files = ['index.html', 'dodevoz.js', 'dodevoz.wasm'];
+  const files = ['index.html', 'dodevoz.js', 'dodevoz.wasm', 'sw.js', 'manifest.webmanifest', 'icon-192.png',
+                 'icon-512.png'];
   const sizes = Object.fromEntries(files.map((f) => [f, gzipSize(join(webDir, f))]));
   const total = Object.values(sizes).reduce((a, b) => a + b, 0);
   console.log('download, gzip -9 bytes:', JSON.stringify(sizes), 'total', total);

@@ -4,27 +4,8 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { compareWithNative, launchBrowser, mazeCells, openGame, runNative, startServer, state,
-         waitForState, waitFrames, workDir } from './harness.mjs';
-
-// Cells of the play area, in the layout of the state (big: columns 3..24, rows 1..15).
-function playArea(s) {
-  const big = s.bigGlyphs === 1;
-  const cells = [];
-  for (let row = 1; row <= (big ? 15 : 24); row++) {
-    for (let col = big ? 3 : 5; col <= (big ? 24 : 36); col++) cells.push({ col, row, code: s.board[row * 40 + col] });
-  }
-  return cells;
-}
-
-// The letter (1..26) with the most cells in the play area.
-function commonestLetter(s) {
-  const counts = new Array(27).fill(0);
-  for (const c of playArea(s)) if (c.code >= 1 && c.code <= 26) counts[c.code]++;
-  let best = 1;
-  for (let l = 2; l <= 26; l++) if (counts[l] > counts[best]) best = l;
-  return best;
-}
+import { assertSamePicture, bigCellPixel, canvasPoint, commonestLetter, compareWithNative, launchBrowser,
+         mazeCells, openGame, playArea, runNative, startServer, state, waitForState, waitForTurn, waitFrames, workDir } from './harness.mjs';
 
 // Puts the page's own listener after the game's: it tells whether the game took a key (the
 // browser's default action is then prevented).
@@ -33,15 +14,6 @@ async function recordDefaults(page) {
     window.keyDefaults = [];
     window.addEventListener('keydown', (e) => window.keyDefaults.push([e.code, e.defaultPrevented]));
   });
-}
-
-// The middle of a big-layout cell on VGA (24 x 21 pixels, the board 8 pixels in).
-const bigCellPixel = (col, row) => ({ x: 8 + (col - 1) * 24 + 12, y: (row - 1) * 21 + 10 });
-
-// The canvas position of the middle of picture pixel (x, y) of a `height`-line picture.
-async function canvasPoint(page, x, y, height) {
-  const box = await page.locator('#screen').boundingBox();
-  return { x: box.x + (x + 0.5) * box.width / 640, y: box.y + (y + 0.5) * box.height / height };
 }
 
 async function startVgaGame(page) {
@@ -58,24 +30,6 @@ async function loadMaze(page, typed, cells) {
   await page.keyboard.type(typed);
   await page.keyboard.press('Enter');
   return waitForState(page, (s, want) => s.screen === 'play' && want.every((v, e) => e === 0 || s.board[e] === v), cells);
-}
-
-// A whole turn: the left side's move of `letter` (1..26) from `cells`, then the computer's
-// answer, which it names on the panel ("I take" and its letter). The two can pass within a few
-// frames, too fast to see the right side to move in between.
-async function waitForTurn(page, letter, cells) {
-  return waitForState(page, (s, { letter, cells }) =>
-    s.screen === 'play' && s.sideToMove === 1 && s.text[4].includes('I take') &&
-    cells.every((c) => s.board[c.row * 40 + c.col] !== letter), { letter, cells }, 60000);
-}
-
-// The same picture, and on the canvas in the same colours (`colours`: how many different ones
-// the canvas's probe points must have seen at least).
-function assertSamePicture(result, colours = 3) {
-  assert.deepEqual(result.pictureDifferences, []);
-  assert.ok(result.probes > 1000, `only ${result.probes} probe points`);
-  assert.ok(result.colours >= colours, `the probe points saw ${result.colours} colours`);
-  assert.deepEqual(result.canvasDifferences, []);
 }
 
 describe('the dodevoz page', () => {

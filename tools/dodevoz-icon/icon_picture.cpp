@@ -1,5 +1,6 @@
 #include "icon_picture.h"
 
+#include "common/board.h"
 #include "display/blit.h"
 #include "display/glyph_sets.h"
 #include "display/video_modes.h"
@@ -7,7 +8,6 @@
 #include "pc/frame_clock.h"
 #include "pc/machine.h"
 #include "pc/render.h"
-#include "common/board.h"
 
 namespace icon {
 
@@ -35,7 +35,8 @@ Picture screenCorner(int width, int height) {
   const pc::FrameSize size = pc::renderFrame(frame);
   Picture pic{width, height, std::vector<uint32_t>(size_t(width) * size_t(height))};
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) pic.pixels[size_t(y) * size_t(width) + size_t(x)] = frame[y * size.width + x];
+    for (int x = 0; x < width; ++x)
+      pic.pixels[size_t(y) * size_t(width) + size_t(x)] = frame[y * size.width + x];
   return pic;
 }
 
@@ -45,8 +46,8 @@ Picture drawCorner(int16_t videoType, const GlyphSet& set) {
   startScreen(videoType);
   for (int row = 0; row < 2; ++row)
     for (int col = 0; col < 2; ++col)
-      drawGlyph(int16_t(col * set.widthBytes), int16_t(row * set.heightPx), set.widthBytes, set.heightPx,
-                set.bytes + kCorner[row][col] * set.bytesPerGlyph);
+      drawGlyph(int16_t(col * set.widthBytes), int16_t(row * set.heightPx), set.widthBytes,
+                set.heightPx, set.bytes + kCorner[row][col] * set.bytesPerGlyph);
   return screenCorner(2 * set.widthBytes * 8, 2 * set.heightPx);
 }
 
@@ -94,7 +95,9 @@ Picture design16() {
   const Picture cga = drawCorner(CGA, cgaGlyphs);
   const uint32_t cgaWhite = cga.at(8, 3);  // inside the ball
   Picture out{16, 16, std::vector<uint32_t>(256, colours.ground)};
-  auto lit = [&](int x, int y) { return x >= 0 && y >= 0 && x < 16 && y < 16 && cga.at(x, y) == cgaWhite; };
+  auto lit = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < 16 && y < 16 && cga.at(x, y) == cgaWhite;
+  };
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) {
       uint32_t& p = out.pixels[size_t(y) * 16 + size_t(x)];

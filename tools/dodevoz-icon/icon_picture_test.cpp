@@ -9,13 +9,15 @@
 
 namespace {
 
-std::set<uint32_t> colours(const icon::Picture& pic) { return {pic.pixels.begin(), pic.pixels.end()}; }
+std::set<uint32_t> colours(const icon::Picture& pic) {
+  return {pic.pixels.begin(), pic.pixels.end()};
+}
 
 TEST(IconDesign, IsChosenForEachSize) {
   const struct {
     int size, design;
-  } cases[] = {{16, 16}, {20, 16}, {32, 32}, {48, 48}, {64, 32}, {96, 48}, {128, 32},
-               {180, 32}, {192, 48}, {256, 48}, {512, 48}, {1024, 48}};
+  } cases[] = {{16, 16},  {20, 16},  {32, 32},  {48, 48},  {64, 32},  {96, 48},
+               {128, 32}, {180, 32}, {192, 48}, {256, 48}, {512, 48}, {1024, 48}};
   for (const auto& c : cases) EXPECT_EQ(icon::designFor(c.size), c.design) << c.size;
 }
 
@@ -66,7 +68,8 @@ TEST(IconPicture, DesignsShowBallsOverLetters) {
 
 TEST(IconTable, IsTheIconOfItsSize) {
   const icon::Picture pic = icon::drawIcon(icon::kTableSize);
-  for (int i = 0; i < icon::kTableSize * icon::kTableSize; ++i) ASSERT_EQ(icon::kTablePixels[i], pic.pixels[size_t(i)]) << i;
+  for (int i = 0; i < icon::kTableSize * icon::kTableSize; ++i)
+    ASSERT_EQ(icon::kTablePixels[i], pic.pixels[size_t(i)]) << i;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 namespace icon {
 
-extern const int kTableSize;         // the icon is kTableSize x kTableSize pixels
+extern const int kTableSize;           // the icon is kTableSize x kTableSize pixels
 extern const uint32_t kTablePixels[];  // 0x00RRGGBB, rows top to bottom
 
 }  // namespace icon

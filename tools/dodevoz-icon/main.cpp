@@ -34,7 +34,9 @@ int parseSize(const char* text) {
   char* end = nullptr;
   errno = 0;
   const long value = std::strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || value < icon::kSmallestSize || value > icon::kLargestSize) return 0;
+  if (errno != 0 || end == text || *end != '\0' || value < icon::kSmallestSize ||
+      value > icon::kLargestSize)
+    return 0;
   return int(value);
 }
 
@@ -55,15 +57,17 @@ int writeTable(int size, const std::string& path) {
     std::fprintf(stderr, "dodevoz-icon: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
     return 1;
   }
-  std::fprintf(file,
-               "// Made by dodevoz-icon: the game's icon, %d x %d pixels, 0x00RRGGBB, rows top to bottom.\n"
-               "#include \"icon_table.h\"\n\n"
-               "namespace icon {\n\n"
-               "const int kTableSize = %d;\n"
-               "const uint32_t kTablePixels[] = {\n",
-               size, size, size);
+  std::fprintf(
+      file,
+      "// Made by dodevoz-icon: the game's icon, %d x %d pixels, 0x00RRGGBB, rows top to bottom.\n"
+      "#include \"icon_table.h\"\n\n"
+      "namespace icon {\n\n"
+      "const int kTableSize = %d;\n"
+      "const uint32_t kTablePixels[] = {\n",
+      size, size, size);
   for (size_t i = 0; i < pic.pixels.size(); ++i)
-    std::fprintf(file, "%s0x%06X,%s", i % 8 == 0 ? "    " : "", unsigned(pic.pixels[i]), i % 8 == 7 ? "\n" : " ");
+    std::fprintf(file, "%s0x%06X,%s", i % 8 == 0 ? "    " : "", unsigned(pic.pixels[i]),
+                 i % 8 == 7 ? "\n" : " ");
   std::fputs("};\n\n}  // namespace icon\n", file);
   const bool ok = std::ferror(file) == 0;
   if (std::fclose(file) != 0 || !ok) {
@@ -86,7 +90,8 @@ int main(int argc, char** argv) {
   }
   if (argc == 3 && std::strcmp(argv[1], "--all") == 0) {
     for (int size : icon::standardSizes()) {
-      const std::string path = std::string(argv[2]) + "/" + std::to_string(size) + "x" + std::to_string(size) + ".png";
+      const std::string path =
+          std::string(argv[2]) + "/" + std::to_string(size) + "x" + std::to_string(size) + ".png";
       if (const int status = writeIcon(size, path); status != 0) return status;
     }
     return 0;

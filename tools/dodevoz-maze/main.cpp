@@ -16,14 +16,23 @@
 namespace {
 
 const char kUsage[] =
-    "usage: dodevoz-maze build PICTURE.txt MAZEFILE    make a maze file from a picture\n"
-    "       dodevoz-maze picture MAZEFILE [PICTURE.txt] write the picture of a maze file\n"
-    "       dodevoz-maze picture NAME [PICTURE.txt]     the same for a maze the game loads by NAME\n"
-    "       dodevoz-maze check PICTURE.txt MAZEFILE    is MAZEFILE what PICTURE.txt builds?\n"
-    "       dodevoz-maze legend                        the characters of a picture\n"
+    "Usage: dodevoz-maze COMMAND ARGUMENTS\n"
+    "Turns a text picture of a maze into a maze file the game loads with F7, and a maze file\n"
+    "(one of the game's mazes or one saved with F8) back into a picture.\n"
+    "\n"
+    "  build PICTURE.txt MAZEFILE      make a maze file from a picture\n"
+    "  picture MAZEFILE [PICTURE.txt]  write the picture of a maze file (without PICTURE.txt,\n"
+    "                                  on standard output)\n"
+    "  picture NAME [PICTURE.txt]      the same for a maze the game loads by NAME\n"
+    "  check PICTURE.txt MAZEFILE      is MAZEFILE what PICTURE.txt builds, and playable?\n"
+    "  legend                          the characters of a picture\n"
+    "  --help                          show this text\n"
+    "\n"
     "The game's load prompt takes names of at most 5 characters (e.g. big1). A NAME that is not a\n"
     "file here is looked up as F7 looks it up: in your own maze folder (where F8 saves), then\n"
-    "the installed mazes.\n";
+    "the installed mazes.\n"
+    "Exit status: 0 done, 1 a file cannot be read or written or is not a good maze, 2 bad\n"
+    "command line.\n";
 
 bool readFile(const std::string& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
@@ -125,6 +134,10 @@ int check(const std::string& picture, const std::string& file) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << kUsage;
+    return 0;
+  }
   if (args.size() == 1 && args[0] == "legend") {
     std::cout << mazetool::legendText();
     return 0;

@@ -16,8 +16,26 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: dodevoz-sim [--seed N] [--games K] [--alphabet A] [--layout L] [--extras 0|1]\n"
-    "                   [--big 0|1] [--iq-left 1|2] [--iq-right 1|2] [--transcript] [--jobs J]\n";
+    "Usage: dodevoz-sim [options]\n"
+    "Plays whole computer-against-computer games with no window and no waits, through the game's\n"
+    "own rules and computer player, and prints a summary line at the end.\n"
+    "\n"
+    "  --seed N        game i is generated from the seed (N + i) mod 65536, as the tick count\n"
+    "                  seeds a maze (default 0)\n"
+    "  --games K       the number of games, 0 to 100000000 (default 1)\n"
+    "  --alphabet A    the size of the alphabet, 5 to 26 letters from A (default 26)\n"
+    "  --layout L      the maze layout, 0 to 15 (default 15)\n"
+    "  --extras 0|1    the random extra objects off or on (default 1)\n"
+    "  --big 0|1       the small or the big layout (default 1)\n"
+    "  --iq-left 1|2   the left side's computer player: 1 judges the flow, 2 looks a move ahead\n"
+    "                  (default 2)\n"
+    "  --iq-right 1|2  the right side's computer player (default 2)\n"
+    "  --transcript    a line for every move and every game\n"
+    "  --jobs J        spread the games over J workers, 1 to 1024; the output is the same\n"
+    "                  (default 1)\n"
+    "  --help          show this text\n"
+    "\n"
+    "Exit status: 0 done, 1 a worker failed, 2 bad command line.\n";
 
 struct Settings {
   sim::GameOptions game;
@@ -88,7 +106,7 @@ int main(int argc, char** argv) {
   Settings settings;
   std::string error;
   if (!parseArguments(argc, argv, settings, error)) {
-    std::fprintf(stderr, "dodevoz-sim: %s\n%s", error.c_str(), kUsage);
+    std::fprintf(stderr, "dodevoz-sim: %s (see --help)\n", error.c_str());
     return 2;
   }
 

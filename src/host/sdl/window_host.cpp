@@ -30,8 +30,10 @@
 #include "host/sdl/presenter.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/speaker_audio.h"
+#include "host/sdl/window_settings.h"
 #include "host/support/png_writer.h"
 #include "host/support/screen_capture.h"
+#include "icon_table.h"
 #include "pc/host_api.h"
 
 namespace host {
@@ -91,10 +93,25 @@ void mouseScreenSize(int& width, int& height) {
   height = pc::adapterMode() == pc::VideoMode::Ega640x350 ? 350 : 200;
 }
 
+// The game's icon, the picture of the desktop's icons, for the window's title bar and task list.
+void setWindowIcon(SDL_Window* window) {
+  // SDL copies the pixels; it does not write to them.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(icon::kTablePixels), icon::kTableSize, icon::kTableSize, 32,
+      icon::kTableSize * 4, SDL_PIXELFORMAT_RGB888);
+  if (icon == nullptr) return;  // a window without its icon is still the game
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 class WindowHost final : public pc::Host {
  public:
-  explicit WindowHost(const Options& options)
+  // `lastWidth` x `lastHeight`: the window's size when it was last closed, used when no scale is
+  // asked for (0 when not known).
+  WindowHost(const Options& options, int lastWidth, int lastHeight)
       : options_(options),
+        windowedWidth_(lastWidth),
+        windowedHeight_(lastHeight),
         start_(std::chrono::steady_clock::now()),
         shown_(static_cast<size_t>(pc::kMaxFrameWidth) * pc::kMaxFrameHeight, 0),
         next_(shown_.size(), 0) {}
@@ -104,6 +121,11 @@ class WindowHost final : public pc::Host {
 
   bool openWindow(std::string& error);
   void openAudio();
+
+  bool fullscreen() const;
+  // The window's size as it was last shown other than in full screen.
+  int windowedWidth() const { return windowedWidth_; }
+  int windowedHeight() const { return windowedHeight_; }
 
   Nanos now() override;
   void waitUntil(Nanos until) override;
@@ -133,6 +155,7 @@ class WindowHost final : public pc::Host {
   void printTheScreen();
 
   Options options_;
+  int windowedWidth_ = 0, windowedHeight_ = 0;
   std::chrono::steady_clock::time_point start_;
   Nanos lastPump_ = 0;
   bool framePending_ = false;  // a frame has begun and is not drawn yet
@@ -180,6 +203,13 @@ bool WindowHost::openWindow(std::string& error) {
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
   int width = 0, height = 0;
   sdl::initialWindowSize(options_.scale, desktop.w, desktop.h, width, height);
+  if (options_.scale == 0 && windowedWidth_ > 0 && windowedHeight_ > 0) {
+    // The size the player left the window at, as far as this desktop holds it.
+    width = std::clamp(windowedWidth_, kMinWindowWidth, std::max(kMinWindowWidth, desktop.w));
+    height = std::clamp(windowedHeight_, kMinWindowHeight, std::max(kMinWindowHeight, desktop.h));
+  }
+  windowedWidth_ = width;
+  windowedHeight_ = height;
 
   // The window is shown only once its way of drawing is chosen, and it is made ready for the
   // OpenGL renderer tried first, so that SDL need not make it again for that renderer (a window
@@ -202,6 +232,7 @@ bool WindowHost::openWindow(std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+  setWindowIcon(window_);
 
   presenter_ = sdl::openPresenter(window_, options_.integerScale, error);
   if (!presenter_) return false;
@@ -383,6 +414,7 @@ void WindowHost::handleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (!fullscreen()) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
           presenter_->windowResized();
           redraw_ = true;
           sendMouse();
@@ -489,9 +521,12 @@ void WindowHost::updateCursor() {
   SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
 }
 
+bool WindowHost::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 void WindowHost::toggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   presenter_->windowResized();
   redraw_ = true;
 }
@@ -536,6 +571,19 @@ void chooseDisplayDrivers() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, waylandPossible ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
 }
 
+#ifndef DODEVOZ_APP_ID
+#define DODEVOZ_APP_ID "dodevoz"
+#endif
+
+// The window's class on X11 and its application id on Wayland are the name of the game's desktop
+// entry, so that the desktop shows the entry's name and icon for the window. SDL reads them from
+// these variables; a user's own choice stands.
+void nameTheWindowForTheDesktop() {
+  ::setenv("SDL_VIDEO_X11_WMCLASS", DODEVOZ_APP_ID, 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", DODEVOZ_APP_ID, 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, "DODEVOZ");
+}
+
 void reportNoDisplay(const std::string& reason) {
   std::string line = reason;
   std::replace(line.begin(), line.end(), '\n', ' ');
@@ -547,13 +595,23 @@ void reportNoDisplay(const std::string& reason) {
 
 int runWindow(const Options& options, Program program) {
   chooseDisplayDrivers();
+  nameTheWindowForTheDesktop();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     reportNoDisplay(SDL_GetError());
     return 1;
   }
   int status = 0;
   {
-    WindowHost window(options);
+    // The window's own settings of the last run; the command line wins over them.
+    SettingsFile settingsFile(settingsPath());
+    const WindowSettings saved = settingsFile.load(std::cerr);
+    const WindowSettings start = settingsAtStart(saved, options);
+    Options windowOptions = options;
+    windowOptions.scale = start.scale;
+    windowOptions.fullscreen = start.fullscreen;
+    windowOptions.integerScale = start.integerScale;
+    windowOptions.mute = start.mute;
+    WindowHost window(windowOptions, start.windowWidth, start.windowHeight);
     std::string error;
     if (!window.openWindow(error)) {
       reportNoDisplay(error);
@@ -568,6 +626,9 @@ int runWindow(const Options& options, Program program) {
       } catch (const pc::MachineStop& stop) {
         status = stop.exitStatus;
       }
+      settingsFile.save(settingsAtExit(saved, window.fullscreen(), window.windowedWidth(),
+                                       window.windowedHeight()),
+                        std::cerr);
     }
   }
   SDL_Quit();

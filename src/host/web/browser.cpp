@@ -26,7 +26,9 @@ EM_JS(double, jsLocalTimeOfDay, (), {
   var midnight = new Date(now.getFullYear(), now.getMonth(), now.getDate());
   return now.getTime() - midnight.getTime();
 });
-EM_JS(void, jsSetHint, (const char* text), { dodevozPage.setHint(UTF8ToString(text)); });
+EM_JS(void, jsSetHint, (const char* text, const char* touchText), {
+  dodevozPage.setHint(UTF8ToString(text), touchText ? UTF8ToString(touchText) : null);
+});
 EM_JS(void, jsInstallPage, (), { dodevozPage.install(); });
 
 }  // namespace
@@ -40,7 +42,7 @@ void setPointerHidden(bool hidden) { jsSetPointerHidden(hidden ? 1 : 0); }
 int startAudio() { return jsStartAudio(); }
 void pushSamples(const int16_t* samples, size_t count) { jsPushSamples(samples, count); }
 double localTimeOfDay() { return jsLocalTimeOfDay(); }
-void setHint(const char* text) { jsSetHint(text); }
+void setHint(const char* text, const char* touchText) { jsSetHint(text, touchText); }
 void installPage() { jsInstallPage(); }
 
 }  // namespace host::web

@@ -25,7 +25,9 @@ int startAudio();
 void pushSamples(const int16_t* samples, size_t count);
 // Milliseconds since the last local midnight.
 double localTimeOfDay();
-void setHint(const char* text);
+// The line under the picture; `touchText` is shown instead while the on-screen keys are (the
+// page is played by touch), when it is given.
+void setHint(const char* text, const char* touchText = nullptr);
 // The page's own set-up: canvas size, context menu, maze drops.
 void installPage();
 

@@ -125,6 +125,17 @@ void installBrowserInput(pc::Host& host, void (*userGesture)()) {
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onBlur);
 }
 
+void followTouch(double clientX, double clientY, unsigned buttons) {
+  pointer.clientX = clientX;
+  pointer.clientY = clientY;
+  followButtons(static_cast<unsigned short>(buttons));
+  sendMouse();
+}
+
+void touchGesture() {
+  if (pointer.userGesture != nullptr) pointer.userGesture();
+}
+
 void followMouse() {
   const pc::VideoMode mode = pc::adapterMode();
   const bool releaseDue = pointer.shown != buttonsToShow(machineNow());

@@ -6,6 +6,9 @@
 // canvas, the release and moves are followed over the whole page, and the canvas shows no context
 // menu, so the right button can be held for the game's menu. A press is shown to the game for
 // 40 ms at least, however quick the click.
+//
+// On a touch screen the page's touch handling (touch_input.js) makes the first finger a mouse
+// and hands it over here as the pointer's place and buttons, as the mouse events do.
 #pragma once
 
 #include "pc/host_api.h"
@@ -18,5 +21,10 @@ void installBrowserInput(pc::Host& host, void (*userGesture)());
 // 640 x 200) the pointer's place is mapped again, and a button released after a short press is
 // let go once it has been shown held long enough for the game to see it.
 void followMouse();
+// The first finger on the picture as the mouse: the pointer at the page's client coordinates
+// `clientX`, `clientY`, with `buttons` (bit 0 left, bit 1 right).
+void followTouch(double clientX, double clientY, unsigned buttons);
+// A finger was lifted: as a key press or a click, the moment a page may start its sound.
+void touchGesture();
 
 }  // namespace host::web

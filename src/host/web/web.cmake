@@ -1,22 +1,25 @@
 # The browser build (configured with emcmake): the game on the web host, as a page in
-# <build>/web: index.html, dodevoz.js and dodevoz.wasm, with the shipped mazes inside.
+# <build>/web: index.html, dodevoz.js and dodevoz.wasm, with the shipped mazes inside, and what
+# makes it an installable page that plays offline: manifest.webmanifest, its icons and sw.js.
 #
-# The font and glyph tables are made at build time by generators that must run on the build
-# machine, not in the browser. So a native build of this same source tree, in
-# <build>/native-tables, makes just those two tables first (with the host's compiler and the
-# installed fonts), and their generated sources are compiled here for WebAssembly.
+# The font and glyph tables and the icons are made at build time by tools that must run on the
+# build machine, not in the browser. So a native build of this same source tree, in
+# <build>/native-tables, makes just those tables and the icon tool first (with the host's compiler
+# and the installed fonts); the tables' generated sources are compiled here for WebAssembly.
 
 include(ExternalProject)
 
 set(dodevoz_native_dir ${CMAKE_BINARY_DIR}/native-tables)
 set(dodevoz_native_fonts ${dodevoz_native_dir}/tools/font-tables/bios_fonts.cpp)
 set(dodevoz_native_glyphs ${dodevoz_native_dir}/tools/glyph-tables/glyph_tables.cpp)
+set(dodevoz_native_icon ${dodevoz_native_dir}/tools/dodevoz-icon/dodevoz-icon)
 
 # Under make, the inner build joins the outer one's job slots.
 if(CMAKE_GENERATOR MATCHES "Makefiles")
-  set(dodevoz_native_build $(MAKE) dodevoz_fonts dodevoz_glyphs)
+  set(dodevoz_native_build $(MAKE) dodevoz_fonts dodevoz_glyphs dodevoz-icon)
 else()
-  set(dodevoz_native_build ${CMAKE_COMMAND} --build <BINARY_DIR> --target dodevoz_fonts dodevoz_glyphs)
+  set(dodevoz_native_build ${CMAKE_COMMAND} --build <BINARY_DIR> --target dodevoz_fonts dodevoz_glyphs
+                           dodevoz-icon)
 endif()
 
 ExternalProject_Add(dodevoz_native_tables
@@ -27,7 +30,7 @@ ExternalProject_Add(dodevoz_native_tables
   BUILD_COMMAND ${dodevoz_native_build}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON  # the native build is incremental: it remakes a table only when its art changed
-  BUILD_BYPRODUCTS ${dodevoz_native_fonts} ${dodevoz_native_glyphs})
+  BUILD_BYPRODUCTS ${dodevoz_native_fonts} ${dodevoz_native_glyphs} ${dodevoz_native_icon})
 
 add_library(dodevoz_fonts STATIC ${dodevoz_native_fonts})
 add_library(dodevoz_glyphs STATIC ${dodevoz_native_glyphs})
@@ -49,7 +52,7 @@ set_target_properties(dodevoz_web PROPERTIES
   OUTPUT_NAME dodevoz
   SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web
-  LINK_DEPENDS "${dodevoz_web_dir}/web_page.js;${dodevoz_web_dir}/saved_mazes.js")
+  LINK_DEPENDS "${dodevoz_web_dir}/web_page.js;${dodevoz_web_dir}/saved_mazes.js;${dodevoz_web_dir}/touch_input.js;${dodevoz_web_dir}/onscreen_keys.js")
 
 # The shipped mazes, in the page's /mazes folder.
 file(GLOB dodevoz_maze_files LIST_DIRECTORIES false CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/mazes/*)
@@ -65,20 +68,48 @@ set(dodevoz_web_link_options
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   "SHELL:--pre-js ${dodevoz_web_dir}/web_page.js")
-# The mazes the player saves, kept in the browser's storage.
-target_link_options(dodevoz_web PRIVATE ${dodevoz_web_link_options} ${dodevoz_maze_options}
-                    "SHELL:--pre-js ${dodevoz_web_dir}/saved_mazes.js")
+# The mazes the player saves, kept in the browser's storage; the page's controls for touch
+# screens: the finger as the mouse, and the on-screen keys.
+set(dodevoz_page_scripts
+  "SHELL:--pre-js ${dodevoz_web_dir}/saved_mazes.js"
+  "SHELL:--pre-js ${dodevoz_web_dir}/touch_input.js"
+  "SHELL:--pre-js ${dodevoz_web_dir}/onscreen_keys.js")
+target_link_options(dodevoz_web PRIVATE ${dodevoz_web_link_options} ${dodevoz_page_scripts}
+                    ${dodevoz_maze_options})
 
-add_custom_command(TARGET dodevoz_web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${dodevoz_web_dir}/index.html
-          ${CMAKE_BINARY_DIR}/web/index.html
+# The page's icons, drawn by the native icon tool with the game's own glyphs.
+set(dodevoz_web_out ${CMAKE_BINARY_DIR}/web)
+set(dodevoz_web_icons ${dodevoz_web_out}/icon-192.png ${dodevoz_web_out}/icon-512.png)
+add_custom_command(
+  OUTPUT ${dodevoz_web_icons}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dodevoz_web_out}
+  COMMAND ${dodevoz_native_icon} 192 ${dodevoz_web_out}/icon-192.png
+  COMMAND ${dodevoz_native_icon} 512 ${dodevoz_web_out}/icon-512.png
+  DEPENDS dodevoz_native_tables ${dodevoz_native_icon}
+  COMMENT "The page's icons"
   VERBATIM)
 
-# The computer player's cost in the browser, on the native benchmark's positions, as a page of its
-# own in <build>/web-bench (tests/web/measure.mjs opens it). It links the web host like the page.
+# The page, its offline copy and its manifest, stamped with the build they belong to.
+set(dodevoz_page_files ${dodevoz_web_dir}/index.html ${dodevoz_web_dir}/sw.js
+    ${dodevoz_web_dir}/manifest.webmanifest)
+add_custom_command(
+  OUTPUT ${dodevoz_web_out}/index.html ${dodevoz_web_out}/sw.js ${dodevoz_web_out}/manifest.webmanifest
+  COMMAND ${CMAKE_COMMAND} -DWEB_DIR=${dodevoz_web_out} -DSOURCE_DIR=${dodevoz_web_dir}
+          -P ${dodevoz_web_dir}/page_build.cmake
+  DEPENDS dodevoz_web $<TARGET_FILE:dodevoz_web> ${dodevoz_web_icons} ${dodevoz_page_files}
+          ${dodevoz_web_dir}/page_build.cmake
+  COMMENT "The page, stamped with its build"
+  VERBATIM)
+add_custom_target(dodevoz_web_page ALL
+  DEPENDS ${dodevoz_web_out}/index.html ${dodevoz_web_out}/sw.js ${dodevoz_web_out}/manifest.webmanifest)
+
+# The computer player's cost in the browser (bench/web/), on the native benchmark's positions, as
+# a page of its own in <build>/web-bench (tests/web/measure.mjs opens it). It links the web host
+# like the page.
 set(dodevoz_web_host_sources ${dodevoz_web_sources})
 list(REMOVE_ITEM dodevoz_web_host_sources ${dodevoz_web_dir}/web_main.cpp)
-add_executable(dodevoz_web_bench ${dodevoz_web_dir}/bench/lookahead_bench.cpp ${dodevoz_web_host_sources})
+add_executable(dodevoz_web_bench ${PROJECT_SOURCE_DIR}/bench/web/lookahead_bench.cpp
+               ${dodevoz_web_host_sources})
 target_link_libraries(dodevoz_web_bench PRIVATE dodevoz_shell dodevoz_pc)
 target_include_directories(dodevoz_web_bench PRIVATE ${PROJECT_SOURCE_DIR}/src)
 set_target_properties(dodevoz_web_bench PROPERTIES
@@ -88,7 +119,7 @@ set_target_properties(dodevoz_web_bench PROPERTIES
   LINK_DEPENDS ${dodevoz_web_dir}/web_page.js)
 target_link_options(dodevoz_web_bench PRIVATE ${dodevoz_web_link_options})
 add_custom_command(TARGET dodevoz_web_bench POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${dodevoz_web_dir}/bench/bench.html
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/bench/web/bench.html
           ${CMAKE_BINARY_DIR}/web-bench/bench.html
   VERBATIM)
 

@@ -18,25 +18,8 @@ constexpr pc::Nanos kJustWoken = 1'000'000;
 // page's timers fire up to a millisecond or so late (web_page.js).
 constexpr pc::Nanos kSleepReach = 6'000'000;
 
-void appendField(std::string& out, const char* name, double value) {
-  if (out.size() > 1) out += ',';
-  out += '"';
-  out += name;
-  out += "\":";
-  out += std::to_string(std::llround(value));
-}
-
-void appendArray(std::string& out, const char* name, const double* values, int count) {
-  if (out.size() > 1) out += ',';
-  out += '"';
-  out += name;
-  out += "\":[";
-  for (int i = 0; i < count; ++i) {
-    if (i > 0) out += ',';
-    out += std::to_string(std::llround(values[i]));
-  }
-  out += ']';
-}
+// Microseconds and counts are written as whole numbers.
+int64_t whole(double value) { return std::llround(value); }
 
 }  // namespace
 
@@ -123,31 +106,32 @@ void WebHost::speakerChanged(pc::Nanos t, const pc::SpeakerState& state) {
 void WebHost::userGesture() { speaker_.start(now()); }
 
 std::string WebHost::statsJson() const {
-  std::string out = "{";
-  appendField(out, "machineUs", static_cast<double>(lastNow_) / 1000.0);
-  appendField(out, "framesAnnounced", static_cast<double>(framesAnnounced_));
-  appendField(out, "framesShown", static_cast<double>(framesShown_));
-  appendField(out, "lateFrames", static_cast<double>(lateCount_));
-  appendField(out, "lateSumUs", lateSumMs_ * 1000.0);
-  appendField(out, "lateMaxUs", lateMaxMs_ * 1000.0);
-  double buckets[kLateBuckets];
-  for (int i = 0; i < kLateBuckets; ++i) buckets[i] = static_cast<double>(lateBuckets_[i]);
-  appendArray(out, "lateBuckets", buckets, kLateBuckets);
-  appendArray(out, "lateBoundsUs", kLateBoundsUs, kLateBuckets - 1);
-  appendField(out, "busyLongestUs", busyLongestMs_ * 1000.0);
+  pc::StateWriter out;
+  out.field("machineUs", whole(static_cast<double>(lastNow_) / 1000.0));
+  out.field("framesAnnounced", static_cast<int64_t>(framesAnnounced_));
+  out.field("framesShown", static_cast<int64_t>(framesShown_));
+  out.field("lateFrames", static_cast<int64_t>(lateCount_));
+  out.field("lateSumUs", whole(lateSumMs_ * 1000.0));
+  out.field("lateMaxUs", whole(lateMaxMs_ * 1000.0));
+  int64_t buckets[kLateBuckets];
+  for (int i = 0; i < kLateBuckets; ++i) buckets[i] = static_cast<int64_t>(lateBuckets_[i]);
+  out.intArray("lateBuckets", buckets, kLateBuckets);
+  int64_t bounds[kLateBuckets - 1];
+  for (int i = 0; i < kLateBuckets - 1; ++i) bounds[i] = whole(kLateBoundsUs[i]);
+  out.intArray("lateBoundsUs", bounds, kLateBuckets - 1);
+  out.field("busyLongestUs", whole(busyLongestMs_ * 1000.0));
   const int kept = std::min(stretchCount_, kStretches);
-  double ends[kStretches], lengths[kStretches];
+  int64_t ends[kStretches], lengths[kStretches];
   for (int i = 0; i < kept; ++i) {
     const int slot = (stretchCount_ - kept + i) % kStretches;
-    ends[i] = stretchEndMs_[slot] * 1000.0;
-    lengths[i] = stretchMs_[slot] * 1000.0;
+    ends[i] = whole(stretchEndMs_[slot] * 1000.0);
+    lengths[i] = whole(stretchMs_[slot] * 1000.0);
   }
-  appendArray(out, "busyEndsUs", ends, kept);
-  appendArray(out, "busyLengthsUs", lengths, kept);
-  appendField(out, "lostUs", static_cast<double>(lost_) / 1000.0);
-  appendField(out, "sound", speaker_.started() ? 1.0 : 0.0);
-  out += '}';
-  return out;
+  out.intArray("busyEndsUs", ends, kept);
+  out.intArray("busyLengthsUs", lengths, kept);
+  out.field("lostUs", whole(static_cast<double>(lost_) / 1000.0));
+  out.field("sound", int64_t{speaker_.started() ? 1 : 0});
+  return out.finish();
 }
 
 }  // namespace host::web

@@ -50,7 +50,8 @@ int main() {
 
   host::web::installPage();
   host::web::installBrowserInput(webHost, [] { webHost.userGesture(); });
-  host::web::setHint("Press SPACE to begin; type a letter or click it to play. Drop a maze file here to add it.");
+  host::web::setHint("Press SPACE to begin; type a letter or click it to play. Drop a maze file here to add it.",
+                     "Tap SPACE to begin; tap a letter to play. Hold a finger on the picture for the menu.");
   runDodevoz();
   host::web::setHint("The game has ended. Reload the page to play again.");
   return 0;

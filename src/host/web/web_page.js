@@ -52,24 +52,30 @@ var dodevozPage = (function () {
     return canvas;
   }
 
-  // Gives the canvas the largest 4:3 place that fits beside the title and the hint line, and
+  // Gives the canvas the largest 4:3 place that fits beside the title and the hint line, or, while
+  // the on-screen keys are shown, beside or below them (onscreen_keys.js arranges those), and
   // draws the picture again.
   function layout() {
     var c = screenCanvas();
     if (!c) return;
-    var area = c.parentElement.getBoundingClientRect();
-    var reserved = 0;
-    for (var el = c.parentElement.firstElementChild; el; el = el.nextElementSibling) {
-      if (el !== c) reserved += el.getBoundingClientRect().height;
-    }
-    var width = Math.max(160, Math.min(area.width - 16, (window.innerHeight - reserved - 24) * 4 / 3));
-    width = Math.floor(width);
+    var width = dodevozKeys.shown() ? dodevozKeys.arrange() : widthBesideTitle(c);
+    width = Math.floor(Math.max(160, width));
     var height = Math.floor(width * 3 / 4);
     c.style.width = width + 'px';
     c.style.height = height + 'px';
     var ratio = window.devicePixelRatio || 1;
     place = { width: Math.round(width * ratio), height: Math.round(height * ratio) };
     draw();
+  }
+
+  // The widest 4:3 picture that fits the window with the title and the hint line above and below.
+  function widthBesideTitle(c) {
+    var area = c.parentElement.getBoundingClientRect();
+    var reserved = 0;
+    for (var el = c.parentElement.firstElementChild; el; el = el.nextElementSibling) {
+      if (el !== c && !el.hidden) reserved += el.getBoundingClientRect().height;
+    }
+    return Math.min(area.width - 16, (window.innerHeight - reserved - 24) * 4 / 3);
   }
 
   function draw() {
@@ -119,11 +125,24 @@ var dodevozPage = (function () {
 
   // ---- The hint line -------------------------------------------------------------------------
   var hintText = '';
+  var touchHintText = null;  // what the hint says to a player on a touch screen, when it differs
   var hintTimer = 0;
-  function setHint(text) {
+  function setHint(text, touchText) {
     hintText = text;
+    touchHintText = touchText || null;
+    showHint();
+  }
+  function currentHint() {
+    return touchHintText !== null && dodevozKeys.shown() ? touchHintText : hintText;
+  }
+  function showHint() {
     var hint = document.getElementById('hint');
-    if (hint && !hintTimer) hint.textContent = text;
+    if (hint && !hintTimer) hint.textContent = currentHint();
+  }
+  // The keys came or went: the hint for a keyboard or for touch, unless the line shows a message.
+  function refreshHint() {
+    var hint = document.getElementById('hint');
+    if (hint && (hint.textContent === hintText || hint.textContent === touchHintText)) showHint();
   }
   // A message for a few seconds, then the hint again.
   function flashHint(text) {
@@ -133,7 +152,7 @@ var dodevozPage = (function () {
     hint.textContent = text;
     hintTimer = setTimeout(function () {
       hintTimer = 0;
-      hint.textContent = hintText;
+      hint.textContent = currentHint();
     }, 6000);
   }
 
@@ -316,8 +335,10 @@ var dodevozPage = (function () {
   function install() {
     screenCanvas().addEventListener('contextmenu', function (e) { e.preventDefault(); });
     window.addEventListener('resize', layout);
-    layout();
     installDrop();
+    dodevozTouch.install(screenCanvas());
+    dodevozKeys.install(document.querySelector('main'));
+    layout();
   }
 
   // The last picture shown, at one pixel per emulated pixel.
@@ -333,6 +354,8 @@ var dodevozPage = (function () {
     canvasRect: canvasRect,
     setPointerHidden: setPointerHidden,
     setHint: setHint,
+    refreshHint: refreshHint,
+    layout: layout,
     startAudio: startAudio,
     pushSamples: pushSamples,
     audio: audio,

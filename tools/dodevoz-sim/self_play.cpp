@@ -40,14 +40,8 @@ void startGame(const GameOptions& options, int32_t index) {
   gameState.layout = options.layout;
   gameState.extrasOn = options.extrasOn;
   gameState.bigGlyphs = options.bigGlyphs;
-  const LayoutGeometry& layout =
-      layoutGeometry(options.bigGlyphs != 0 ? kBigLayout : kSmallLayout, gameState.videoType);
-  geometry.boardCols = layout.boardCols;
-  geometry.boardRows = layout.boardRows;
-  geometry.firstCol = layout.firstCol;
-  geometry.lastCol = layout.lastCol;
-  geometry.firstRow = layout.firstRow;
-  geometry.lastRow = layout.lastRow;
+  setBoardBounds(
+      layoutGeometry(options.bigGlyphs != 0 ? kBigLayout : kSmallLayout, gameState.videoType));
 
   gameState.showMoves = 0;
   generateMazeFromSeed(static_cast<uint16_t>((options.seed + static_cast<uint32_t>(index)) & 0xFFFFu));

@@ -4,6 +4,7 @@
 #include "rules/maze_generator.h"
 
 #include <array>
+#include <cstddef>
 
 #include "devices/clock.h"
 #include "rules/rng.h"
@@ -177,7 +178,7 @@ constexpr int16_t kPlacementTries = 101;
 // 0. 1 when `code` went into an EMPTY one. The draws of four tries at a time are computed side by
 // side from the seed before them; the seed is left after the last draw of the last try made.
 int16_t tryRandomCells(CellCode code, const PlacementArea& area) {
-  constexpr int kBatch = 4;
+  constexpr std::size_t kBatch = 4;
   static constexpr auto kSteps = [] {
     std::array<DrawSteps, 2 * kBatch + 1> steps{};
     for (uint32_t n = 0; n < steps.size(); ++n) steps[n] = drawSteps(n);
@@ -189,11 +190,11 @@ int16_t tryRandomCells(CellCode code, const PlacementArea& area) {
   for (;;) {
     const uint32_t start = rngState;
     uint32_t colSeed[kBatch], rowSeed[kBatch];
-    for (int k = 0; k < kBatch; ++k) {
+    for (std::size_t k = 0; k < kBatch; ++k) {
       colSeed[k] = seedAfter(start, kSteps[2 * k + 1]);
       rowSeed[k] = seedAfter(start, kSteps[2 * k + 2]);
     }
-    for (int k = 0; k < kBatch; ++k) {
+    for (std::size_t k = 0; k < kBatch; ++k) {
       const auto col = static_cast<int16_t>(cols.remainder(drawnValue(colSeed[k])) + area.firstCol);
       const auto row = static_cast<int16_t>(rows.remainder(drawnValue(rowSeed[k])) + area.firstRow);
       if (tries >= kPlacementTries) {

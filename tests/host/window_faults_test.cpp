@@ -39,39 +39,8 @@ using namespace std::chrono_literals;
     if (!Desktop::available(why)) GTEST_SKIP() << why;          \
   } while (false)
 
-// The game in a window on its own virtual display, with the pointer over the window. It has
-// started once its window shows a picture.
-struct Window {
-  ScratchFolder serverDir, runDir;
-  VirtualDisplay display{serverDir};
-  std::unique_ptr<Desktop> desktop;
-  std::unique_ptr<Child> game;
-  WindowPlace place;
-  Patience patience;
-
-  void start(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-    desktop = std::make_unique<Desktop>(display.name());
-    ASSERT_TRUE(desktop->connected());
-    std::vector<std::string> argv{DODEVOZ_BINARY};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> added{"DISPLAY=" + display.name()};
-    added.insert(added.end(), env.begin(), env.end());
-    patience.programStarted();
-    game = std::make_unique<Child>(
-        argv,
-        environmentWith({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_AUDIODRIVER"},
-                        added),
-        runDir);
-    place = desktop->findWindow("DODEVOZ", 60s);
-    ASSERT_NE(place.id, 0u) << game->err();
-    ASSERT_TRUE(desktop->waitForPicture(
-        place.id, [](const hosttest::Picture& p) { return !windowtest::allBlack(p); },
-        patience.forFrames()))
-        << "the window shows no picture: " << game->err();
-    patience.firstPictureShown();
-    desktop->pointerTo(place.x + place.width / 2, place.y + place.height / 2);
-  }
+// The game in a window on its own virtual display, and what the tests do with it.
+struct Window : windowtest::GameWindow {
   void keys(const std::vector<std::vector<unsigned long>>& chords) {
     for (const auto& chord : chords) desktop->press(chord);
   }
@@ -81,22 +50,22 @@ struct Window {
   bool middleShows(const hosttest::Picture& frame, int frames,
                    const std::function<bool(size_t differing)>& wanted) {
     const hosttest::Picture expected =
-        windowtest::shownPicture(frame, place.width, place.height, false);
+        windowtest::shownPicture(frame, window.width, window.height, false);
     return desktop->waitForPicture(
-        place.id,
+        window.id,
         [&](const hosttest::Picture& p) {
-          return wanted(windowtest::pixelsBeyond(p, expected, 0, place.width / 8,
-                                                 place.height / 8, place.width * 7 / 8,
-                                                 place.height * 7 / 8));
+          return wanted(windowtest::pixelsBeyond(p, expected, 0, window.width / 8,
+                                                 window.height / 8, window.width * 7 / 8,
+                                                 window.height * 7 / 8));
         },
         patience.forFrames(frames));
   }
   // Waits until the window shows `frame` whole.
   bool shows(const hosttest::Picture& frame, int frames) {
     const hosttest::Picture expected =
-        windowtest::shownPicture(frame, place.width, place.height, false);
+        windowtest::shownPicture(frame, window.width, window.height, false);
     return desktop->waitForPicture(
-        place.id,
+        window.id,
         [&](const hosttest::Picture& p) { return windowtest::pixelsBeyond(p, expected, 0) == 0; },
         patience.forFrames(frames));
   }
@@ -190,7 +159,7 @@ TEST(WindowFaults, NoSoundDeviceIsSilenceAndTheSameGame) {
     Window w;
     w.start({"--scale", "1", "--maze-dir", mazes}, {driver});
     if (HasFatalFailure()) return;
-    w.desktop->pointerTo(w.place.x + 320, w.place.y + 240);  // emulated (320, 175)
+    w.desktop->pointerTo(w.window.x + 320, w.window.y + 240);  // emulated (320, 175)
     w.keys({{XK_e}, {XK_space}, {XK_F7}, {XK_s}, {XK_m}, {XK_l}, {XK_2}, {XK_Return}});
     EXPECT_TRUE(w.shows(board, 125)) << "the maze was not loaded";
     w.keys({{XK_F5}, {XK_g}, {XK_p}});  // two players: no computer reply; two moves with tones
@@ -199,7 +168,7 @@ TEST(WindowFaults, NoSoundDeviceIsSilenceAndTheSameGame) {
     const auto end = std::chrono::steady_clock::now() + w.patience.forFrames();
     while (w.game->out().empty() && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(20ms);
-    w.desktop->closeWindow(w.place.id);
+    w.desktop->closeWindow(w.window.id);
     EXPECT_EQ(w.game->wait(w.patience.forFrames()), 0) << w.game->err();
     hosttest::Picture shot;
     ASSERT_TRUE(hosttest::readPng(w.runDir.path("dodevoz-001.png"), shot)) << w.game->out();
@@ -276,7 +245,7 @@ TEST(WindowFaults, NoOpenGlLibraryStillGivesAWindow) {
   while (w.game->out().empty() && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(20ms);
   EXPECT_NE(w.game->out().find("saved a screenshot"), std::string::npos) << w.game->err();
-  w.desktop->closeWindow(w.place.id);
+  w.desktop->closeWindow(w.window.id);
   EXPECT_EQ(w.game->wait(w.patience.forFrames()), 0) << w.game->err();
 }
 
@@ -337,14 +306,14 @@ TEST(WindowFaults, ClosedWhileBusyEndsAtOnce) {
     }
     for (const auto& chord : c.keys) {
       hosttest::Picture before;
-      w.desktop->capture(w.place.id, before);
+      w.desktop->capture(w.window.id, before);
       w.keys({chord});
       if (c.adapter == 'v') {
         EXPECT_TRUE(w.middleShows(title, 23, [](size_t differing) { return differing > 0; }))
             << "the title screen does not slide away";
       } else {
         EXPECT_TRUE(w.desktop->waitForPicture(
-            w.place.id, [&](const hosttest::Picture& p) { return p.rgb != before.rgb; },
+            w.window.id, [&](const hosttest::Picture& p) { return p.rgb != before.rgb; },
             w.patience.forFrames(10)))
             << "the game does not move";
       }
@@ -353,7 +322,7 @@ TEST(WindowFaults, ClosedWhileBusyEndsAtOnce) {
     if (c.signal) {
       ::kill(w.game->pid(), SIGTERM);
     } else {
-      w.desktop->closeWindow(w.place.id);
+      w.desktop->closeWindow(w.window.id);
     }
     EXPECT_EQ(w.game->wait(w.patience.forFrames()), 0) << w.game->err();
     EXPECT_EQ(programLines(w.game->err()), 0) << w.game->err();

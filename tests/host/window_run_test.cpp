@@ -29,44 +29,10 @@ using hosttest::ScratchFolder;
 using windowtest::Child;
 using windowtest::Desktop;
 using windowtest::environmentWith;
-using windowtest::Patience;
-using windowtest::VirtualDisplay;
-using windowtest::WindowPlace;
 using namespace std::chrono_literals;
 
-// A window program on the virtual display, with the pointer over its window (the keyboard
-// follows the pointer on a desktop without a window manager). It has started once its window
-// shows a picture.
-struct WindowRun {
-  ScratchFolder serverDir, runDir;
-  VirtualDisplay display{serverDir};
-  std::unique_ptr<Desktop> desktop;
-  std::unique_ptr<Child> game;
-  WindowPlace window;
-  Patience patience;
-
-  void start(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-    desktop = std::make_unique<Desktop>(display.name());
-    ASSERT_TRUE(desktop->connected());
-    std::vector<std::string> argv{DODEVOZ_BINARY};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> added{"DISPLAY=" + display.name()};
-    added.insert(added.end(), env.begin(), env.end());
-    patience.programStarted();
-    game = std::make_unique<Child>(
-        argv, environmentWith({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"}, added),
-        runDir);
-    window = desktop->findWindow("DODEVOZ", 60s);
-    ASSERT_NE(window.id, 0u) << game->err();
-    ASSERT_TRUE(desktop->waitForPicture(
-        window.id, [](const hosttest::Picture& p) { return !windowtest::allBlack(p); },
-        patience.forFrames()))
-        << "the window shows no picture: " << game->err();
-    patience.firstPictureShown();
-    desktop->pointerTo(window.x + window.width / 2, window.y + window.height / 2);
-  }
-
+// A window program on the virtual display, and what the tests wait for in its window.
+struct WindowRun : windowtest::GameWindow {
   // Waits until the window shows `frame` (an emulated screen, as the headless host saves it),
   // at most for what comes `frames` display frames from now. With `middleOnly` the border of
   // tiles that some screens draw at random is left out.

@@ -458,4 +458,29 @@ bool Desktop::waitUntilWindowsWatched(std::chrono::milliseconds limit) {
   return false;
 }
 
+// ---------------------------------------------------------------------------------------------
+
+void GameWindow::start(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  desktop = std::make_unique<Desktop>(display.name());
+  ASSERT_TRUE(desktop->connected());
+  std::vector<std::string> argv{DODEVOZ_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<std::string> added{"DISPLAY=" + display.name()};
+  added.insert(added.end(), env.begin(), env.end());
+  patience.programStarted();
+  game = std::make_unique<Child>(
+      argv,
+      environmentWith(
+          {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_AUDIODRIVER"}, added),
+      runDir);
+  window = desktop->findWindow("DODEVOZ", 60s);
+  ASSERT_NE(window.id, 0u) << game->err();
+  ASSERT_TRUE(desktop->waitForPicture(
+      window.id, [](const hosttest::Picture& p) { return !allBlack(p); }, patience.forFrames()))
+      << "the window shows no picture: " << game->err();
+  patience.firstPictureShown();
+  desktop->pointerTo(window.x + window.width / 2, window.y + window.height / 2);
+}
+
 }  // namespace windowtest

@@ -137,4 +137,21 @@ class Desktop {
   std::unique_ptr<Connection> c_;
 };
 
+// The game in a window on a virtual display of its own, with the pointer over its window (the
+// keyboard follows the pointer on a desktop without a window manager). It has started once its
+// window shows a picture; the time that took sets the run's patience.
+struct GameWindow {
+  hosttest::ScratchFolder serverDir, runDir;
+  VirtualDisplay display{serverDir};
+  std::unique_ptr<Desktop> desktop;
+  std::unique_ptr<Child> game;
+  WindowPlace window;
+  Patience patience;
+
+  // Starts the program with `args` in `runDir`, its environment the present one with `env` set;
+  // the desktop's own choice of video, renderer and audio driver is left out, so that only
+  // `env` picks them. A failed start is a fatal test failure.
+  void start(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+};
+
 }  // namespace windowtest

@@ -84,7 +84,9 @@ Image Run::savedShot(const std::string& name) const {
 Run runScript(const std::string& name, const std::string& script,
               const std::vector<std::string>& extraArgs) {
   Run run;
-  run.folder = (fs::temp_directory_path() / ("dodevoz-e2e-" + name)).string();
+  // A folder of this build's own, kept after the run for a look at what it wrote: two builds
+  // tested at once (a Release and a sanitizer build, or two checkouts) never share one.
+  run.folder = (fs::path(DODEVOZ_TEST_RUNS_DIR) / name).string();
   fs::remove_all(run.folder);
   fs::create_directories(run.folder);
   const std::string scriptPath = run.folder + "/script.txt";

@@ -118,6 +118,15 @@ export async function waitForState(page, predicate, arg, timeout = 20000) {
   return state(page);
 }
 
+// From the notice page into a game on VGA, by the keyboard; the state at the start of play.
+export async function startVgaGame(page) {
+  await waitForState(page, (s) => s.screen === 'notice');
+  await page.keyboard.press('v');
+  await waitForState(page, (s) => s.screen === 'title' && s.videoType === 2);
+  await page.keyboard.press('Space');
+  return waitForState(page, (s) => s.screen === 'play');
+}
+
 export async function waitFrames(page, frames) {
   const start = (await state(page)).frames;
   return waitForState(page, (s, until) => s.frames >= until, start + frames);

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import { assertSamePicture, bigCellPixel, canvasPoint, commonestLetter, compareWithNative, launchBrowser,
-         mazeCells, openGame, playArea, runNative, startServer, state, waitForState, waitForTurn, waitFrames, workDir } from './harness.mjs';
+         mazeCells, openGame, playArea, runNative, startServer, startVgaGame, state, waitForState, waitForTurn, waitFrames, workDir } from './harness.mjs';
 
 // Puts the page's own listener after the game's: it tells whether the game took a key (the
 // browser's default action is then prevented).
@@ -14,14 +14,6 @@ async function recordDefaults(page) {
     window.keyDefaults = [];
     window.addEventListener('keydown', (e) => window.keyDefaults.push([e.code, e.defaultPrevented]));
   });
-}
-
-async function startVgaGame(page) {
-  await waitForState(page, (s) => s.screen === 'notice');
-  await page.keyboard.press('v');
-  await waitForState(page, (s) => s.screen === 'title' && s.videoType === 2);
-  await page.keyboard.press('Space');
-  return waitForState(page, (s) => s.screen === 'play');
 }
 
 async function loadMaze(page, typed, cells) {

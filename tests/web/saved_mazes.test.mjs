@@ -4,15 +4,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 
-import { launchBrowser, openGame, startServer, waitForState } from './harness.mjs';
-
-async function startVgaGame(page) {
-  await waitForState(page, (s) => s.screen === 'notice');
-  await page.keyboard.press('v');
-  await waitForState(page, (s) => s.screen === 'title' && s.videoType === 2);
-  await page.keyboard.press('Space');
-  return waitForState(page, (s) => s.screen === 'play');
-}
+import { launchBrowser, openGame, startServer, startVgaGame, waitForState } from './harness.mjs';
 
 // Board element of cell (col, row).
 const at = (col, row) => row * 40 + col;

@@ -5,6 +5,7 @@
 #include "ai/flow_map.h"
 #include "ai/snapshot.h"
 #include "common/board.h"
+#include "common/int16.h"
 #include "common/move_view.h"
 #include "rules/end_of_game.h"
 #include "rules/moves.h"
@@ -69,10 +70,9 @@ namespace {
 
 // The mover's lead plus 1000, in 16-bit arithmetic.
 int16_t evaluation() {
-  const int16_t lead = gameState.sideToMove == 1
-                           ? static_cast<int16_t>(gameState.scoreLeft - gameState.scoreRight)
-                           : static_cast<int16_t>(gameState.scoreRight - gameState.scoreLeft);
-  return static_cast<int16_t>(lead + kLeadOffset);
+  const int16_t lead = gameState.sideToMove == 1 ? i16(gameState.scoreLeft - gameState.scoreRight)
+                                                 : i16(gameState.scoreRight - gameState.scoreLeft);
+  return i16(lead + kLeadOffset);
 }
 
 }  // namespace
@@ -141,8 +141,7 @@ void playChosenLetter() {
   cellsTaken = gameState.iqLevel == 2 ? removeLetterAt(chosenLetter, snapshot.letters)
                                       : removeLetter(chosenLetter);
 
-  const int16_t shown =
-      gameState.iqLevel == 2 ? static_cast<int16_t>(bestValue - kLeadOffset) : bestValue;
+  const int16_t shown = gameState.iqLevel == 2 ? i16(bestValue - kLeadOffset) : bestValue;
   moveView().letterTaken(chosenLetter, shown);
 
   dropListedBalls();

@@ -1,5 +1,6 @@
 #include "ai/flow_map.h"
 
+#include "common/int16.h"
 #include "rules/ball_list.h"
 #include "rules/end_of_game.h"
 
@@ -14,7 +15,7 @@ void buildFlowMap() {
     const CellCode* cells = board + row * geometry.rowStride;
     int16_t* weights = flowMap + cellIndex(0, row);
     // The row above as this pass has computed it; columns outside the play area weigh 0.
-    const int16_t* up = row > firstRow ? flowMap + cellIndex(0, static_cast<int16_t>(row - 1)) : nullptr;
+    const int16_t* up = row > firstRow ? flowMap + cellIndex(0, i16(row - 1)) : nullptr;
     for (int16_t col = firstCol; col <= lastCol; ++col) {
       if (cells[col] != BALL) {
         weights[col] = 0;
@@ -24,10 +25,10 @@ void buildFlowMap() {
       if (up != nullptr) {
         const int left = col > firstCol ? up[col - 1] : 0;
         const int right = col < lastCol ? up[col + 1] : 0;
-        above = static_cast<int16_t>(left + up[col] + right);
+        above = i16(left + up[col] + right);
         if (above > 2) --above;
       }
-      weights[col] = static_cast<int16_t>(above + 1);
+      weights[col] = i16(above + 1);
     }
   }
 }
@@ -40,10 +41,10 @@ void buildLetterWeights() {
   for (int16_t i = 0; i < ballCount; ++i) {
     const BallPosition ball = ballList.balls[i];
     const int16_t weight = flowMap[cellIndex(ball.col, ball.row)];
-    const auto below = static_cast<int16_t>(ball.row + 1);
+    const auto below = i16(ball.row + 1);
     for (int16_t dx = -1; dx <= 1; ++dx) {
-      int16_t& entry = letterWeights[getCell(static_cast<int16_t>(ball.col + dx), below) & 63];
-      entry = static_cast<int16_t>(entry + weight);
+      int16_t& entry = letterWeights[getCell(i16(ball.col + dx), below) & 63];
+      entry = i16(entry + weight);
     }
   }
 }

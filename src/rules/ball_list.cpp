@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "common/board.h"
+#include "common/int16.h"
 
 BallList ballList;
 int16_t ballCount = 0;
@@ -25,7 +26,7 @@ void buildBallList() {
         balls |= static_cast<uint64_t>(cells[firstCol + i] == BALL) << i;
       }
       for (; balls != 0; balls ^= uint64_t{1} << (63 - std::countl_zero(balls))) {
-        const auto col = static_cast<int16_t>(firstCol + 63 - std::countl_zero(balls));
+        const auto col = i16(firstCol + 63 - std::countl_zero(balls));
         ballList.balls[count++] = BallPosition{col, row};
       }
       continue;

@@ -1,5 +1,6 @@
 // What a falling ball does to the cell it tries to enter: the objects it passes through (NEGATOR,
 // BONUS, DOUBLER) and the ones it hits (GELIGNITE, REGENERATOR).
+#include "common/int16.h"
 #include "common/move_view.h"
 #include "rules/ball_list.h"
 #include "rules/maze_generator.h"
@@ -19,8 +20,8 @@ int16_t& moverScore() {
 }  // namespace
 
 int16_t ballValue() {
-  const auto value = static_cast<int16_t>(gameState.doubleMode + 1);
-  return gameState.negateMode == 1 ? static_cast<int16_t>(-value) : value;
+  const auto value = i16(gameState.doubleMode + 1);
+  return gameState.negateMode == 1 ? i16(-value) : value;
 }
 
 int16_t enterObjectCell(int16_t col, int16_t row) {
@@ -31,7 +32,7 @@ int16_t enterObjectCell(int16_t col, int16_t row) {
     case EMPTY:
       return 1;
     case NEGATOR:
-      gameState.negateMode = static_cast<int16_t>(1 - gameState.negateMode);
+      gameState.negateMode = i16(1 - gameState.negateMode);
       if (gameState.showMoves == 1) {
         moveView().sidePanel();
         moveView().tone(200, 1);
@@ -39,7 +40,7 @@ int16_t enterObjectCell(int16_t col, int16_t row) {
       storeCell(index, EMPTY);
       return 1;
     case BONUS:
-      moverScore() = static_cast<int16_t>(moverScore() + 5 * ballValue());
+      moverScore() = i16(moverScore() + 5 * ballValue());
       if (gameState.showMoves == 1) {
         moveView().scores();
         moveView().tone(1000, 1);
@@ -47,7 +48,7 @@ int16_t enterObjectCell(int16_t col, int16_t row) {
       storeCell(index, EMPTY);
       return 1;
     case DOUBLER:
-      gameState.doubleMode = static_cast<int16_t>(1 - gameState.doubleMode);
+      gameState.doubleMode = i16(1 - gameState.doubleMode);
       if (gameState.showMoves == 1) {
         moveView().sidePanel();
         moveView().tone(400, 1);
@@ -69,9 +70,9 @@ int16_t enterObjectCell(int16_t col, int16_t row) {
 }
 
 void explode(int16_t col, int16_t row) {
-  for (auto x = static_cast<int16_t>(col - 1); x <= col + 1; ++x) {
+  for (auto x = i16(col - 1); x <= col + 1; ++x) {
     if (x <= geometry.firstCol || x >= geometry.lastCol) continue;  // on or beyond a side wall
-    for (auto y = static_cast<int16_t>(row - 1); y <= row + 1; ++y) {
+    for (auto y = i16(row - 1); y <= row + 1; ++y) {
       // Rows are not limited to the play area; cells beyond the Board array are skipped.
       const int index = y * geometry.rowStride + x;
       if (!isBoardIndex(index)) continue;
@@ -82,7 +83,7 @@ void explode(int16_t col, int16_t row) {
       } else if (code < SLOPE_TL || code > BLOCK) {
         if (gameState.showMoves == 1) {
           moveView().cell(x, y, STAR);
-          moveView().tone(static_cast<int16_t>((x * y * 10) & 1023), 1);
+          moveView().tone(i16((x * y * 10) & 1023), 1);
         }
         setCell(x, y, EMPTY);
       }
@@ -95,7 +96,7 @@ void regenerate(int16_t col, int16_t row) {
   if (gameState.showMoves == 1) {
     for (int16_t i = 0; i < kRegeneratorFrames; ++i) {
       moveView().cell(col, row, BALL);
-      moveView().tone(static_cast<int16_t>(1000 + 50 * i), 1);
+      moveView().tone(i16(1000 + 50 * i), 1);
       moveView().cell(col, row, REGENERATOR);
       moveView().retrace();
     }
@@ -111,8 +112,7 @@ void regenerate(int16_t col, int16_t row) {
 
   // ballCount is the size of the list this pass began with, balls already scored included.
   if (ballCount < kFewBalls) {
-    for (auto x = static_cast<int16_t>(geometry.firstCol + 1); x <= geometry.lastCol - 1;
-         x = static_cast<int16_t>(x + 2)) {
+    for (auto x = i16(geometry.firstCol + 1); x <= geometry.lastCol - 1; x = i16(x + 2)) {
       setCell(x, geometry.firstRow, BALL);
     }
   }

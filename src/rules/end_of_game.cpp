@@ -1,6 +1,7 @@
 // The end of a game: no ball or no letter left in the play area.
 #include "rules/end_of_game.h"
 
+#include "common/int16.h"
 #include "common/key_codes.h"
 #include "devices/keyboard.h"
 #include "devices/sound.h"
@@ -53,9 +54,9 @@ int16_t countCells() {
   }
   for (int16_t code = 0; code < kGlyphCodes; ++code) {
     codeCounts[code] =
-        static_cast<int16_t>(tallies[0][code] + tallies[1][code] + tallies[2][code] + tallies[3][code]);
+        i16(tallies[0][code] + tallies[1][code] + tallies[2][code] + tallies[3][code]);
   }
-  return static_cast<int16_t>(cells);
+  return i16(cells);
 }
 
 int16_t gameIsOver() {
@@ -70,7 +71,7 @@ int16_t checkGameOver() {
   // The banner goes over the top rows of the maze in small-layout cell positions.
   setLayout(0);
   for (int16_t line = 0; line < 4; ++line) {
-    drawGlyphText(kBannerLines[line], kBannerCol, static_cast<int16_t>(line + 1));
+    drawGlyphText(kBannerLines[line], kBannerCol, i16(line + 1));
   }
   if (gameState.scoreLeft > gameState.scoreRight) {
     drawGlyphText(" LEFT PLAYER WINS.", 12, 2);

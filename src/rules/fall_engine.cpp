@@ -2,6 +2,7 @@
 // else to the side that the step's draw prefers, else to the other side. A ball that stops in the
 // channel row rolls to the mover's hopper and scores. An explosion or a regeneration starts the
 // pass again over a fresh BallList.
+#include "common/int16.h"
 #include "common/move_view.h"
 #include "rules/ball_list.h"
 #include "rules/moves.h"
@@ -21,7 +22,7 @@ void scoreBall(int16_t col, int16_t row) {
         moveView().cell(col, row, EMPTY);
       }
     }
-    gameState.scoreLeft = static_cast<int16_t>(gameState.scoreLeft + value);
+    gameState.scoreLeft = i16(gameState.scoreLeft + value);
     if (shown) moveView().score(gameState.scoreLeft, 3, geometry.lastRow);
   } else {
     for (; col < geometry.boardCols - 2; ++col) {
@@ -31,7 +32,7 @@ void scoreBall(int16_t col, int16_t row) {
         moveView().cell(col, row, EMPTY);
       }
     }
-    gameState.scoreRight = static_cast<int16_t>(gameState.scoreRight + value);
+    gameState.scoreRight = i16(gameState.scoreRight + value);
     if (shown) moveView().score(gameState.scoreRight, geometry.boardCols, geometry.lastRow);
   }
   if (shown) {
@@ -60,14 +61,14 @@ inline int16_t stepDown(int16_t col, int16_t below, int16_t side) {
                              (kObjectCodes >> (other & 63));
     if ((objects & 1u) == 0) {
       int16_t step = kBlocked;
-      step = other == EMPTY ? static_cast<int16_t>(-side) : step;
+      step = other == EMPTY ? i16(-side) : step;
       step = preferred == EMPTY ? side : step;
       return down == EMPTY ? 0 : step;
     }
   }
   if (enterCell(col, below) == 1) return 0;
-  if (enterCell(static_cast<int16_t>(col + side), below) == 1) return side;
-  if (enterCell(static_cast<int16_t>(col - side), below) == 1) return static_cast<int16_t>(-side);
+  if (enterCell(i16(col + side), below) == 1) return side;
+  if (enterCell(i16(col - side), below) == 1) return i16(-side);
   return kBlocked;
 }
 
@@ -78,12 +79,12 @@ FallEnd fall(int16_t col, int16_t row) {
     const int16_t prevRow = row;
     // The side draw is made on every step, needed or not.
     const int16_t side = (drawRandom() & 1) ? 1 : -1;
-    const auto below = static_cast<int16_t>(row + 1);
+    const auto below = i16(row + 1);
 
     const int16_t step = stepDown(col, below, side);
     const bool moved = step != kBlocked;
     if (moved) {
-      col = static_cast<int16_t>(col + step);
+      col = i16(col + step);
       row = below;
     }
 
@@ -98,7 +99,7 @@ FallEnd fall(int16_t col, int16_t row) {
     }
     if (gameState.showMoves == 1) {
       if (moved) {
-        moveView().ballStep(prevCol, prevRow, static_cast<int16_t>(col - prevCol), 1, BALL);
+        moveView().ballStep(prevCol, prevRow, i16(col - prevCol), 1, BALL);
       } else {
         moveView().cell(col, row, BALL);
       }

@@ -1,4 +1,5 @@
 // Removing a letter: ten flash frames (STAR and the letter in turn), then every cell cleared.
+#include "common/int16.h"
 #include "common/move_view.h"
 #include "rules/moves.h"
 
@@ -24,8 +25,8 @@ void forEachPlayCell(Visit visit) {
 // forEachPlayCell finds them). Returns how many cells it cleared.
 int16_t removeCells(CellCode letter, const int16_t* indexes, int16_t count) {
   const int16_t stride = geometry.rowStride;
-  const auto colOf = [stride](int16_t index) { return static_cast<int16_t>(index % stride); };
-  const auto rowOf = [stride](int16_t index) { return static_cast<int16_t>(index / stride); };
+  const auto colOf = [stride](int16_t index) { return i16(index % stride); };
+  const auto rowOf = [stride](int16_t index) { return i16(index / stride); };
 
   if (movesShown()) {
     int16_t shown = STAR;
@@ -33,7 +34,7 @@ int16_t removeCells(CellCode letter, const int16_t* indexes, int16_t count) {
       for (int16_t i = 0; i < count; ++i) moveView().cell(colOf(indexes[i]), rowOf(indexes[i]), shown);
       moveView().retrace();
       moveView().retrace();
-      shown = static_cast<int16_t>(letter + STAR - shown);
+      shown = i16(letter + STAR - shown);
     }
     for (int16_t i = 0; i < count; ++i) setCell(colOf(indexes[i]), rowOf(indexes[i]), EMPTY);
   } else {
@@ -58,8 +59,8 @@ void findLetterCells(LetterCells& where) {
   forEachPlayCell([&](int index, int16_t, int16_t) {
     const CellCode code = board[index];
     const int isLetter = static_cast<uint16_t>(code - LETTER_A) <= LETTER_Z - LETTER_A;
-    const auto letter = static_cast<int16_t>(code & -isLetter);
-    where.cells[letter][where.count[letter]++] = static_cast<int16_t>(index);
+    const auto letter = i16(code & -isLetter);
+    where.cells[letter][where.count[letter]++] = i16(index);
   });
 }
 
@@ -67,7 +68,7 @@ int16_t removeLetter(CellCode letter) {
   int16_t indexes[kBoardCells];
   int16_t count = 0;
   forEachPlayCell([&](int index, int16_t, int16_t) {
-    if (board[index] == letter) indexes[count++] = static_cast<int16_t>(index);
+    if (board[index] == letter) indexes[count++] = i16(index);
   });
   return removeCells(letter, indexes, count);
 }

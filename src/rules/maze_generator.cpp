@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 
+#include "common/int16.h"
 #include "devices/clock.h"
 #include "rules/rng.h"
 
@@ -18,13 +19,13 @@ void put(int16_t col, int16_t row, CellCode code) { board[cellIndex(col, row)] =
 
 // Stamps on one row at the anchors x = start, start + step, ... while x < lastCol.
 void stampRowOfDiamonds(int16_t start, int16_t step, int16_t row) {
-  for (int16_t x = start; x < geometry.lastCol; x = static_cast<int16_t>(x + step)) {
+  for (int16_t x = start; x < geometry.lastCol; x = i16(x + step)) {
     stampDiamond(x, row);
   }
 }
 
 void stampRowOfOctagons(int16_t start, int16_t step, int16_t row) {
-  for (int16_t x = start; x < geometry.lastCol; x = static_cast<int16_t>(x + step)) {
+  for (int16_t x = start; x < geometry.lastCol; x = i16(x + step)) {
     stampOctagon(x, row);
   }
 }
@@ -32,8 +33,8 @@ void stampRowOfOctagons(int16_t start, int16_t step, int16_t row) {
 void stampSmallLayout(int16_t bits) {
   const int16_t first = geometry.firstCol;
   if (bits & 1) stampRowOfDiamonds(first, 6, 17);
-  if (bits & 2) stampRowOfDiamonds(static_cast<int16_t>(first + 3), 6, 14);
-  if (bits & 4) stampRowOfOctagons(static_cast<int16_t>(first + 4), 10, 7);
+  if (bits & 2) stampRowOfDiamonds(i16(first + 3), 6, 14);
+  if (bits & 4) stampRowOfOctagons(i16(first + 4), 10, 7);
   if (bits & 8) {
     stampShelf(8, 21);
     stampShelf(20, 21);
@@ -48,15 +49,15 @@ void stampBigLayout(int16_t bits) {
   const int16_t last = geometry.lastCol;
   if (bits & 1) {
     stampDiamond(first, 11);
-    stampDiamond(static_cast<int16_t>(first + 7), 11);
-    stampDiamond(static_cast<int16_t>(last - 1), 11);
-    stampDiamond(static_cast<int16_t>(last - 8), 11);
+    stampDiamond(i16(first + 7), 11);
+    stampDiamond(i16(last - 1), 11);
+    stampDiamond(i16(last - 8), 11);
   }
   if (bits & 2) {
-    stampDiamond(static_cast<int16_t>(first + 3), 8);
-    stampDiamond(static_cast<int16_t>(last - 4), 8);
+    stampDiamond(i16(first + 3), 8);
+    stampDiamond(i16(last - 4), 8);
   }
-  if (bits & 4) stampRowOfOctagons(static_cast<int16_t>(first + 4), 10, 3);
+  if (bits & 4) stampRowOfOctagons(i16(first + 4), 10, 3);
   if (bits & 8) {
     stampShelf(13, 13);
     put(9, 14, REGENERATOR);
@@ -66,8 +67,8 @@ void stampBigLayout(int16_t bits) {
 
 // The letters of the interior, with the chance of an extra object from row firstRow + 7 down.
 void fillColumns() {
-  const int16_t extraThreshold = static_cast<int16_t>(31500 - 1000 * gameState.bigGlyphs);
-  for (int16_t col = static_cast<int16_t>(geometry.firstCol + 1); col <= geometry.lastCol - 1; ++col) {
+  const int16_t extraThreshold = i16(31500 - 1000 * gameState.bigGlyphs);
+  for (int16_t col = i16(geometry.firstCol + 1); col <= geometry.lastCol - 1; ++col) {
     for (int16_t row = geometry.firstRow; row <= geometry.lastRow; ++row) {
       if (row <= geometry.firstRow + 1) {
         put(col, row, BALL);
@@ -91,8 +92,8 @@ void fillColumns() {
 }  // namespace
 
 void stampDiamond(int16_t x, int16_t y) {
-  const auto x1 = static_cast<int16_t>(x + 1);
-  const auto y1 = static_cast<int16_t>(y + 1);
+  const auto x1 = i16(x + 1);
+  const auto y1 = i16(y + 1);
   put(x, y, SLOPE_TL);
   put(x1, y, SLOPE_TR);
   put(x, y1, SLOPE_BL);
@@ -110,7 +111,7 @@ void stampOctagon(int16_t x, int16_t y) {
   for (int16_t dy = 0; dy < 4; ++dy) {
     for (int16_t dx = 0; dx < 4; ++dx) {
       if (kShape[dy][dx] >= 0) {
-        put(static_cast<int16_t>(x + dx), static_cast<int16_t>(y + dy), kShape[dy][dx]);
+        put(i16(x + dx), i16(y + dy), kShape[dy][dx]);
       }
     }
   }
@@ -118,8 +119,8 @@ void stampOctagon(int16_t x, int16_t y) {
 
 void stampShelf(int16_t x, int16_t y) {
   put(x, y, GELIGNITE);
-  put(static_cast<int16_t>(x + 1), y, GELIGNITE);
-  for (int16_t dx = -1; dx <= 2; ++dx) put(static_cast<int16_t>(x + dx), static_cast<int16_t>(y + 1), WALL);
+  put(i16(x + 1), y, GELIGNITE);
+  for (int16_t dx = -1; dx <= 2; ++dx) put(i16(x + dx), i16(y + 1), WALL);
 }
 
 void generateMaze() { generateMazeFromSeed(static_cast<uint16_t>(readTicks() & 0xFFFF)); }
@@ -136,7 +137,7 @@ void generateMazeFromSeed(uint16_t seed) {
   for (CellCode& cell : board) cell = VOID;
 
   // The hopper roofs: only the parts of this row outside the side walls survive.
-  const auto roofRow = static_cast<int16_t>(geometry.lastRow - 1);
+  const auto roofRow = i16(geometry.lastRow - 1);
   for (int16_t col = 1; col <= geometry.boardCols; ++col) put(col, roofRow, WALL);
 
   fillColumns();
@@ -152,7 +153,7 @@ void generateMazeFromSeed(uint16_t seed) {
     put(geometry.lastCol, row, WALL);
   }
 
-  const auto floorRow = static_cast<int16_t>(geometry.lastRow + 1);
+  const auto floorRow = i16(geometry.lastRow + 1);
   for (int16_t col = 1; col <= geometry.boardCols; ++col) {
     put(col, geometry.lastRow, EMPTY);
     put(col, floorRow, WALL);
@@ -167,9 +168,8 @@ struct PlacementArea {
 };
 
 PlacementArea placementArea() {
-  return PlacementArea{geometry.firstCol, static_cast<int16_t>(geometry.lastCol - geometry.firstCol),
-                       static_cast<int16_t>(geometry.firstRow + 2),
-                       static_cast<int16_t>(geometry.lastRow - geometry.firstRow - 3)};
+  return PlacementArea{geometry.firstCol, i16(geometry.lastCol - geometry.firstCol),
+                       i16(geometry.firstRow + 2), i16(geometry.lastRow - geometry.firstRow - 3)};
 }
 
 constexpr int16_t kPlacementTries = 101;
@@ -195,8 +195,8 @@ int16_t tryRandomCells(CellCode code, const PlacementArea& area) {
       rowSeed[k] = seedAfter(start, kSteps[2 * k + 2]);
     }
     for (std::size_t k = 0; k < kBatch; ++k) {
-      const auto col = static_cast<int16_t>(cols.remainder(drawnValue(colSeed[k])) + area.firstCol);
-      const auto row = static_cast<int16_t>(rows.remainder(drawnValue(rowSeed[k])) + area.firstRow);
+      const auto col = i16(cols.remainder(drawnValue(colSeed[k])) + area.firstCol);
+      const auto row = i16(rows.remainder(drawnValue(rowSeed[k])) + area.firstRow);
       if (tries >= kPlacementTries) {
         rngState = rowSeed[k];
         return 0;
@@ -234,6 +234,6 @@ int16_t placeAtRandom(CellCode code, int16_t& emptyCells) {
     return 0;
   }
   const int16_t placed = tryRandomCells(code, placementArea());
-  emptyCells = static_cast<int16_t>(emptyCells - placed);
+  emptyCells = i16(emptyCells - placed);
   return placed;
 }

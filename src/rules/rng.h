@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "common/int16.h"
+
 // The present seed; 1 at program start. Defined here so that a draw, made on every step of every
 // falling ball, costs no call.
 inline uint32_t rngState = 1;
@@ -11,7 +13,7 @@ inline void seedRng(uint16_t seed) { rngState = seed; }  // the upper half of th
 
 inline int16_t drawRandom() {  // 0..32767
   rngState = rngState * 22695477u + 1u;
-  return static_cast<int16_t>((rngState >> 16) & 0x7FFFu);
+  return i16((rngState >> 16) & 0x7FFFu);
 }
 
 // n draws compose to seed := mul * seed + add (mod 2^32). With these a batch of draws can be
@@ -29,7 +31,7 @@ constexpr DrawSteps drawSteps(uint32_t n) {
 }
 constexpr uint32_t seedAfter(uint32_t seed, DrawSteps steps) { return seed * steps.mul + steps.add; }
 // The value a draw returns when it leaves the seed at `seed`.
-constexpr int16_t drawnValue(uint32_t seed) { return static_cast<int16_t>((seed >> 16) & 0x7FFFu); }
+constexpr int16_t drawnValue(uint32_t seed) { return i16((seed >> 16) & 0x7FFFu); }
 
 // Moves the seed on by `draws` draws at once, as that many drawRandom calls would, the values
 // unused.
@@ -46,7 +48,7 @@ class DrawDivisor {
   int16_t remainder(int16_t draw) const {
     const auto n = static_cast<uint32_t>(draw);
     const auto quotient = static_cast<uint32_t>((n * multiplier_) >> 32);
-    return static_cast<int16_t>(n - quotient * divisor_);
+    return i16(n - quotient * divisor_);
   }
 
  private:

@@ -1,7 +1,6 @@
 #include "host/sdl/window_settings.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 
 #include "host/support/decimal.h"
 #include "host/support/printable.h"
+#include "host/support/user_folders.h"
 
 namespace host {
 
@@ -246,16 +246,8 @@ WindowSettings settingsAtExit(const WindowSettings& file, bool fullscreen, int w
 }
 
 std::string settingsPath() {
-  // The base directory specification ignores a relative XDG_CONFIG_HOME.
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') return std::string(config) + "/dodevoz/dodevoz.ini";
-  const char* home = std::getenv("HOME");
-  if (home == nullptr) {
-    const passwd* user = ::getpwuid(::getuid());
-    if (user != nullptr) home = user->pw_dir;
-  }
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.config/dodevoz/dodevoz.ini";
-  return {};
+  const std::string config = xdgBaseFolder(std::getenv("XDG_CONFIG_HOME"), homeFolder(), ".config");
+  return config.empty() ? std::string() : config + "/dodevoz/dodevoz.ini";
 }
 
 WindowSettings SettingsFile::load(std::ostream& messages) {

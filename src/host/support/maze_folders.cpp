@@ -1,20 +1,16 @@
 #include "host/support/maze_folders.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "host/support/user_folders.h"
 #include "pc/host_api.h"
 
 namespace host {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool isAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
 // Both name the same folder, following links, also where the end of a path does not exist yet.
 bool sameFolder(const std::string& a, const std::string& b) {
@@ -41,20 +37,12 @@ std::string installedMazeFolder() {
 }
 
 std::string playerMazeFolder(const char* xdgDataHome, const char* home) {
-  // The base directory specification ignores a relative XDG_DATA_HOME.
-  if (isAbsolute(xdgDataHome)) return (fs::path(xdgDataHome) / "dodevoz" / "mazes").string();
-  if (isAbsolute(home)) return (fs::path(home) / ".local" / "share" / "dodevoz" / "mazes").string();
-  return {};
+  const std::string data = xdgBaseFolder(xdgDataHome, home, ".local/share");
+  if (data.empty()) return {};
+  return (fs::path(data) / "dodevoz" / "mazes").string();
 }
 
-std::string playerMazeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home == nullptr) {
-    const passwd* user = getpwuid(getuid());
-    if (user != nullptr) home = user->pw_dir;
-  }
-  return playerMazeFolder(std::getenv("XDG_DATA_HOME"), home);
-}
+std::string playerMazeFolder() { return playerMazeFolder(std::getenv("XDG_DATA_HOME"), homeFolder()); }
 
 MazeFolders chooseMazeFolders(const std::string& mazeDir, const std::string& player,
                               const std::string& installed) {

@@ -212,10 +212,22 @@ TEST_P(WindowDrawing, KeysReachTheGameAndTheWindowShowsItsPicture) {
       << "the window does not show the picture";
 }
 
+// The OpenGL drawing without the leak check at exit, in a sanitizer build. On a Debian 12 machine
+// with Mesa's software OpenGL (llvmpipe, as under Xvfb) and only the packages scripts/setup.sh
+// installs, LeakSanitizer's own check crashes in that run: its tracer takes a SIGSEGV ("Tracer caught signal 11") after the program drew with OpenGL, and
+// the run ends with status 134 though nothing leaked. Every other window run keeps the check, so
+// the window host's own code is still checked for leaks; only the OpenGL presenter is not.
+std::vector<std::string> withoutLeakCheck(std::vector<std::string> env) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
+                "detect_leaks=0");
+  return env;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Ways, WindowDrawing,
     ::testing::Values(DrawingCase{"cpu", {}, {}, 0},
-                      DrawingCase{"opengl", {}, {"SDL_RENDER_DRIVER=opengl"}, 8},
+                      DrawingCase{"opengl", {}, withoutLeakCheck({"SDL_RENDER_DRIVER=opengl"}), 8},
                       DrawingCase{"integer", {"--integer-scale"}, {}, 0}),
     [](const ::testing::TestParamInfo<DrawingCase>& info) { return std::string(info.param.name); });
 

@@ -29,7 +29,7 @@ void startMachine(int16_t bigGlyphs, int16_t videoType) {
   retraceUsable = 0;
   gameState.videoType = videoType;
   gameState.bigGlyphs = bigGlyphs;
-  setLayout(static_cast<int16_t>(-bigGlyphs));
+  setLayout(boardLayout(bigGlyphs));
   enterGraphicsMode();
 }
 
@@ -54,7 +54,7 @@ Position* freshBoards(int16_t bigGlyphs) {
   startMachine(bigGlyphs, VGA);
   for (int i = 0; i < kBoards; ++i) {
     gameState.showMoves = 0;
-    generateMazeFromSeed(static_cast<uint16_t>(1000 + i));
+    generateMaze(static_cast<uint16_t>(1000 + i));
     gameState.sideToMove = 1;
     gameState.iqLevel = 2;
     savePosition(positions[i]);
@@ -98,7 +98,7 @@ void BM_WholeGame(benchmark::State& state) {
   for (auto _ : state) {
     startMachine(1, CGA);
     gameState.showMoves = 0;
-    generateMazeFromSeed(seed++);
+    generateMaze(seed++);
     gameState.sideToMove = 1;
     while (gameIsOver() == 0) {
       gameState.iqLevel = 2;

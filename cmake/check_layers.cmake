@@ -1,11 +1,23 @@
-# cmake -DSOURCE_DIR=/path/to/src -DLAYERS=a,b,... [-DENTRIES=folder:header,...] -P check_layers.cmake
+# cmake -DSOURCE_DIR=/path/to/src -DLAYERS=a,b,... -DUSES=b=a,c=b+a,... [-DENTRIES=folder:header,...]
+#       -P check_layers.cmake
 # Fails, naming each offending line, when a file of SOURCE_DIR lies outside the folders of LAYERS,
-# includes a header of a folder later in LAYERS, reaches the folder of an ENTRIES header other
-# than through it, or takes part in a circle of includes between files (a file and its header,
-# X.h and X.cpp, count as one).
+# includes a header of a folder later in LAYERS, or of an earlier one that its own folder does not
+# USE, reaches the folder of an ENTRIES header other than through it, or takes part in a circle of
+# includes between files (a file and its header, X.h and X.cpp, count as one). cmake/layers.cmake
+# gives the lists.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "," ";" LAYERS "${LAYERS}")
 string(REPLACE "," ";" ENTRIES "${ENTRIES}")
+string(REPLACE "," ";" USES "${USES}")
+foreach(entry IN LISTS USES)
+  string(FIND "${entry}" "=" split)
+  string(SUBSTRING "${entry}" 0 ${split} user)
+  math(EXPR split "${split} + 1")
+  string(SUBSTRING "${entry}" ${split} -1 used)
+  string(REPLACE "+" ";" used "${used}")
+  string(MAKE_C_IDENTIFIER "${user}" userId)
+  set(uses_${userId} ${used})
+endforeach()
 
 # The position in LAYERS of `folder` (a path relative to SOURCE_DIR): that of the longest entry that
 # is the folder itself or one of its parents; -1 for none.
@@ -50,6 +62,14 @@ foreach(file IN LISTS files)
     layer_rank("${headerFolder}" headerRank)
     if(headerRank GREATER rank)
       string(APPEND problems "  src/${file}: #include \"${header}\" points up the folder order\n")
+    elseif(headerRank LESS rank)
+      list(GET LAYERS ${rank} layer)
+      list(GET LAYERS ${headerRank} headerLayer)
+      string(MAKE_C_IDENTIFIER "${layer}" layerId)
+      if(NOT headerLayer IN_LIST uses_${layerId})
+        string(APPEND problems
+               "  src/${file}: #include \"${header}\" reaches ${headerLayer}/, which ${layer}/ does not use\n")
+      endif()
     endif()
     foreach(entry IN LISTS ENTRIES)
       string(REPLACE ":" ";" entry "${entry}")

@@ -77,13 +77,13 @@ void startGame(const Controls& c) {
   resetGameRecords();
   const auto adapter = static_cast<int16_t>(c.at(0, VGA) % 3);
   gameState.videoType = adapter;
-  pc::installAdapter(static_cast<pc::AdapterKind>(adapter));
+  pc::installAdapter(adapter);
   gameState.bigGlyphs = adapter == CGA ? 0 : static_cast<int16_t>(c.at(1, 0) & 1);
   gameState.alphabetSize = static_cast<int16_t>(5 + c.at(2, 21) % 22);
   gameState.layout = static_cast<int16_t>(c.at(3, 15) % 16);
-  setLayout(static_cast<int16_t>(-gameState.bigGlyphs));
+  setLayout(boardLayout(gameState.bigGlyphs));
   enterGraphicsMode();
-  generateMazeFromSeed(static_cast<uint16_t>(c.at(4, 0) | c.at(5, 0) << 8));
+  generateMaze(static_cast<uint16_t>(c.at(4, 0) | c.at(5, 0) << 8));
   gameState.sideToMove = 1;
   // The maze in play is not drawn: nothing below looks at the screen, and the load draws anew.
 }

@@ -1,7 +1,8 @@
 // Fuzz target: the command-line parser, fed any words (the input split at NUL bytes).
 //
-// Options either parse into values the hosts can use as they stand (a scale of 1..16, output
-// files only with --headless) or are refused with a one-line message free of control characters,
+// Options either parse into values the hosts can use as they stand (a scale of 1..16, the
+// headless host's script only with --headless; the last frame, the state and the speaker's
+// record in either host) or are refused with a one-line message free of control characters,
 // leaving the options alone.
 #include <cstdint>
 #include <cstdio>
@@ -49,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (!error.empty()) fail("message on success");
   if (options.scale < 0 || options.scale > 16) fail("scale");
-  const bool outputs = !options.script.empty() || !options.screenshot.empty() ||
-                       !options.state.empty() || !options.audio.empty();
+  const bool outputs = !options.script.empty();
   if (outputs && !options.headless && !options.help && !options.version)
     fail("headless-only option without --headless");
   return 0;

@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gameState.videoType = adapter;
     enterGraphicsMode();
   }
-  setLayout(static_cast<int16_t>(data[1] % 3 == 0 ? 0 : data[1] % 3 == 1 ? 1 : -1));
+  constexpr LayoutKind kLayouts[3] = {kSmallLayout, kTextLayout, kBigLayout};
+  setLayout(kLayouts[data[1] % 3]);
   // A menu that fits the box's 40-character line and the screen's height.
   const int16_t width = static_cast<int16_t>(2 + data[2] % 38);
   const int screenHeight = gameState.videoType == CGA ? 200 : 350;

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/headless/script.h"
+#include "host/support/script.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (in build-fuzz/) and runs each of them for SECONDS seconds
 # (default 20), all at once, one process each. Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
-# (targets by name: maze_load script teletype pointer options; default all).
+# (targets by name: maze_load script teletype pointer options guest_message; default all).
 #
 # Each target starts from its seeds in fuzz/corpus/NAME and the corpus it has grown in earlier
 # runs, kept in build-fuzz/corpus/NAME. An input that crashes, trips a sanitizer, breaks one of the

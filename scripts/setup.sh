@@ -9,7 +9,9 @@ packages=(
   libsdl2-dev                     # the window, its sound and input
   libgtest-dev libgmock-dev       # the unit tests
   libbenchmark-dev                # the benchmarks
-  libpng-dev zlib1g-dev           # PNG screenshots; reading the compressed font files
+  libpng-dev zlib1g-dev           # PNG screenshots; reading the compressed font files; remote play's pictures
+  libboost-dev                    # remote play: WebSocket and HTTP (Boost.Beast) on Boost.Asio
+  vde2 iproute2 iputils-ping      # remote play under delay: vde_switch, wirefilter, namespaces, ping
   xfonts-terminus xfonts-base     # the fonts the BIOS character sets are made from
   xvfb xauth x11-utils            # window tests without a display (xev watches the windows)
   sox                             # measuring recorded sound in the tests

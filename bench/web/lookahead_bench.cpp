@@ -29,7 +29,8 @@ struct Position {
 };
 
 Position positions[kBoards];
-host::web::WebHost webHost;
+host::PlayRecorder recorder;  // writes nowhere
+host::web::WebHost webHost(recorder);
 
 void startMachine() {
   pc::powerOn(&webHost);
@@ -37,7 +38,7 @@ void startMachine() {
   retraceUsable = 0;
   gameState.videoType = VGA;
   gameState.bigGlyphs = 1;
-  setLayout(-1);
+  setLayout(kBigLayout);
   enterGraphicsMode();
 }
 
@@ -71,7 +72,7 @@ int main() {
   startMachine();
   for (int i = 0; i < kBoards; ++i) {
     gameState.showMoves = 0;
-    generateMazeFromSeed(static_cast<uint16_t>(1000 + i));
+    generateMaze(static_cast<uint16_t>(1000 + i));
     gameState.sideToMove = 1;
     gameState.iqLevel = 2;
     positions[i].cells = {};

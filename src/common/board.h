@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/int16.h"
+#include "common/video_type.h"
 
 // ---- Cell codes. A cell code is also the index of the glyph that shows the cell. ----
 using CellCode = int16_t;
@@ -63,10 +64,6 @@ struct GameState {
 };
 extern GameState gameState;
 
-// VideoType values.
-constexpr int16_t CGA = 0;
-constexpr int16_t EGA = 1;
-constexpr int16_t VGA = 2;
 
 // ---- The BoardGeometry. ----
 struct BoardGeometry {

@@ -5,7 +5,14 @@
 
 #include "common/board.h"
 
+// The three layouts: the text screens (help, title and notes pages, framed with border tiles),
+// and the small and big board layouts.
 enum LayoutKind { kTextLayout = 0, kSmallLayout = 1, kBigLayout = 2 };
+
+// The board layout that `bigGlyphs` chooses: big when it is set, small otherwise.
+constexpr LayoutKind boardLayout(int16_t bigGlyphs) {
+  return bigGlyphs != 0 ? kBigLayout : kSmallLayout;
+}
 
 struct LayoutGeometry {
   bool setsBounds;  // text screens keep the board bounds of the last board layout

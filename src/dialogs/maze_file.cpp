@@ -28,8 +28,6 @@ CellCode cellOfFile(int16_t element) {
   return static_cast<CellCode>(low | (high << 8));
 }
 
-bool isMazeMarker(CellCode marker) { return marker == kSmallLayoutMark || marker == kBigLayoutMark; }
-
 // Every cell of a marked maze must be drawable: a code of 0..63 (the marker itself is 27 or 28).
 bool cellsDrawable() {
   for (int16_t e = 1; e < kMazeFileCells; ++e) {

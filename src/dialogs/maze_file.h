@@ -7,8 +7,14 @@
 
 constexpr int16_t kMazeFileBytes = 2200;
 constexpr int16_t kMazeFileCells = kMazeFileBytes / 2;
+// The layout marks of element 0: the small layout's is 27 (VOID, which element 0 holds in play),
+// the big layout's is the cell code BIG_LAYOUT_MARK (28).
 constexpr CellCode kSmallLayoutMark = 27;
-constexpr CellCode kBigLayoutMark = 28;
+
+// Whether `marker` marks a file as a maze: one of the two layout marks.
+constexpr bool isMazeMarker(CellCode marker) {
+  return marker == kSmallLayoutMark || marker == BIG_LAYOUT_MARK;
+}
 
 // Reads the maze file `name` into the Board. Returns 1 on success. Returns 0 and writes
 // "Load Error!" and a line end at the text cursor, leaving the Board untouched, when the file

@@ -104,15 +104,14 @@ void revealScreen() {
   setDisplayStart(0);
 }
 
-void setLayout(int16_t kind) {
-  const LayoutKind layoutKind = kind == 1 ? kTextLayout : kind == 0 ? kSmallLayout : kBigLayout;
-  const LayoutGeometry& g = layoutGeometry(layoutKind, gameState.videoType);
+void setLayout(LayoutKind kind) {
+  const LayoutGeometry& g = layoutGeometry(kind, gameState.videoType);
   if (g.setsBounds) setBoardBounds(g);
   geometry.cellWidthBytes = g.cellWidthBytes;
   geometry.cellHeightPx = g.cellHeightPx;
   geometry.originXBytes = g.originXBytes;
   geometry.originYPx = g.originYPx;
-  const LayoutGlyphs& glyphs = kLayoutGlyphs[layoutKind][gameState.videoType == CGA ? 0 : 1];
+  const LayoutGlyphs& glyphs = kLayoutGlyphs[kind][gameState.videoType == CGA ? 0 : 1];
   display.glyphBytes = glyphs.glyphBytes;
   display.currentGlyphSet = glyphs.glyphSet;
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "common/layout_table.h"
 #include "display/display_state.h"
 
 void setVideoMode(int16_t mode);
@@ -9,5 +10,6 @@ void setDisplayStart(uint16_t offset);
 void enterGraphicsMode();
 void beginScreen();
 void revealScreen();
-// kind 1: text screen; 0: small board layout; anything else: big board layout.
-void setLayout(int16_t kind);
+// Copies the row of `kind` for the current adapter into the BoardGeometry and chooses its glyph
+// set. Draws nothing; the caller redraws after it.
+void setLayout(LayoutKind kind);

@@ -7,15 +7,18 @@
 #include "host/headless/headless_host.h"
 #include "host/support/maze_folders.h"
 #include "host/support/options.h"
+#include "host/support/play_log.h"
 #include "host/support/printable.h"
 #include "pc/host_api.h"
 #ifdef DODEVOZ_HAVE_WINDOW
+#include "host/sdl/guest_window.h"
 #include "host/sdl/window_host.h"
 #endif
 
 namespace host {
 
 int runProgram(int argc, char** argv, Program program, const char* version) {
+  setProgramVersion(version);
   Options options;
   std::string error;
   if (!parseOptions(argc, argv, options, error)) {
@@ -40,6 +43,7 @@ int runProgram(int argc, char** argv, Program program, const char* version) {
   try {
     if (options.headless) return runHeadless(options, program);
 #ifdef DODEVOZ_HAVE_WINDOW
+    if (!options.remoteJoin.empty()) return runGuestWindow(options);
     return runWindow(options, program);
 #else
     std::cerr << "dodevoz: this build has no window host; run with --headless\n";

@@ -1,10 +1,9 @@
-// The display adapter: memory, registers, mode sets, and reading a pixel back for tests.
+// The display adapter: memory, registers and mode sets.
 #include "pc/adapter.h"
 
 #include <cstring>
 
 #include "pc/adapter_state.h"
-#include "pc/fonts.h"
 #include "pc/picture_changes.h"
 #include "pc/text_grid.h"
 
@@ -58,7 +57,10 @@ bool isKnownMode(VideoMode mode) {
 AdapterState& adapterState() { return theAdapter; }
 
 void adapterPortOut(uint16_t port, uint8_t value) {
-  notePictureChange();  // the start address moves the picture
+  // The CRT controller's registers hold the start address, which moves the whole picture; the
+  // others only steer stores.
+  if (port == 0x3D5) notePictureChange();
+  else noteAdapterWrite();
   AdapterState& a = theAdapter;
   switch (port) {
     case 0x3C4: a.sequencerIndex = value & 0x07; break;
@@ -103,36 +105,6 @@ uint16_t adapterStartAddress() { return startAddress(theAdapter); }
 uint8_t adapterPlaneByte(int plane, uint16_t offset) { return theAdapter.planes[plane & 3][offset]; }
 
 uint8_t adapterB800Byte(uint16_t offset) { return theAdapter.b800[offset % kB800Bytes]; }
-
-int pixelIndexAt(int x, int y) {
-  const AdapterState& a = theAdapter;
-  if (x < 0 || x >= 640 || y < 0) return -1;
-  const int bit = 7 - (x & 7);
-  switch (a.mode) {
-    case VideoMode::Ega640x350: {
-      if (y >= kEgaLines) return -1;
-      const auto offset = static_cast<uint16_t>(startAddress(a) + y * kEgaLineBytes + (x >> 3));
-      int index = 0;
-      for (int p = 0; p < 4; ++p) index |= ((a.planes[p][offset] >> bit) & 1) << p;
-      return index;
-    }
-    case VideoMode::Cga640x200: {
-      if (y >= kCgaLines) return -1;
-      return ((a.b800[cgaLineOffset(y) + (x >> 3)] >> bit) & 1) ? 15 : 0;
-    }
-    case VideoMode::Text80x25: {
-      // The character cell's foreground or background colour at that pixel of the 8 x 16 font
-      // (without blinking and without the cursor).
-      if (y >= kTextRows * 16) return -1;
-      const int cell = (y / 16) * kTextColumns + (x >> 3);
-      const uint8_t character = a.b800[cell * 2];
-      const uint8_t attribute = a.b800[cell * 2 + 1];
-      const bool ink = (font8x16[character][y % 16] >> bit) & 1;
-      return ink ? (attribute & 0x0F) : ((attribute >> 4) & 0x07);
-    }
-  }
-  return -1;
-}
 
 void resetAdapter() {
   notePictureChange();

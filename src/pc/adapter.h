@@ -21,10 +21,6 @@ uint16_t adapterStartAddress();                  // CRTC 0Ch/0Dh
 uint8_t adapterPlaneByte(int plane, uint16_t offset);
 uint8_t adapterB800Byte(uint16_t offset);        // CGA and text memory
 
-// Test helper: the palette index of the pixel at (x, y) of the picture as scanned out (mode 10h:
-// from the start address with the 64 KiB wrap; mode 6: 0 or 15). Not a game operation.
-int pixelIndexAt(int x, int y);
-
 // Power-on: all memory cleared, then the colour text mode set as the BIOS sets it (which homes
 // the cursor and forgets the text grid).
 void resetAdapter();

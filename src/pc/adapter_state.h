@@ -20,6 +20,7 @@ constexpr int kCgaLineBytes = 80;
 constexpr int kCgaLines = 200;
 constexpr int kCgaBankOffset = 0x2000;    // odd lines start 8 KiB into the memory
 constexpr int kCgaCellLines = 8;
+constexpr int kTextCellLines = 16;  // scan lines of a text cell (the 8 x 16 font)
 
 struct AdapterState {
   VideoMode mode = VideoMode::Text80x25;

@@ -4,6 +4,7 @@
 #include "pc/bios_clock.h"
 
 #include "pc/frame_clock.h"
+#include "pc/idle_watch.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -14,19 +15,34 @@ constexpr unsigned __int128 kNanosPerTick = 65'536ull * 1'000'000'000ull;  // ti
 
 uint32_t tickCountAtPowerOn = 0;
 
+uint64_t ticksSincePowerOn(Nanos t) {
+  return static_cast<uint64_t>(t * kTimerInputHz / kNanosPerTick);
+}
+
+uint32_t tickCountAt(Nanos t) {
+  return static_cast<uint32_t>(tickCountAtPowerOn + ticksSincePowerOn(t));
+}
+
+// Tick n begins at the first nanosecond t with t * 1,193,182 >= n * 65,536 * 10^9.
+Nanos tickCountChangeAfter(Nanos t) {
+  const unsigned __int128 next = ticksSincePowerOn(t) + 1;
+  return static_cast<Nanos>((next * kNanosPerTick + kTimerInputHz - 1) / kTimerInputHz);
+}
+
 }  // namespace
 
 void setTickCountAtPowerOn(uint32_t ticks) { tickCountAtPowerOn = ticks; }
 
-uint32_t tickCountNow() {
-  const uint64_t ticksSincePowerOn =
-      static_cast<uint64_t>(host().now() * kTimerInputHz / kNanosPerTick);
-  return static_cast<uint32_t>(tickCountAtPowerOn + ticksSincePowerOn);
-}
+uint32_t tickCountNow() { return tickCountAt(host().now()); }
+
+Nanos nextTickCountChange() { return tickCountChangeAfter(host().now()); }
 
 uint32_t biosReadTickCount() {
+  noteBusyRead(BusyRead::tickCount);
   idleBriefly();
-  return tickCountNow();
+  const Nanos t = host().now();
+  noteTickCountSeen(tickCountChangeAfter(t));
+  return tickCountAt(t);
 }
 
 }  // namespace pc

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "pc/machine.h"
+
 namespace pc {
 
 void setTickCountAtPowerOn(uint32_t ticks);
@@ -11,5 +13,7 @@ void setTickCountAtPowerOn(uint32_t ticks);
 uint32_t biosReadTickCount();
 // The count at the present machine time, without the cost (for hosts and the state file).
 uint32_t tickCountNow();
+// The machine time at which the count next moves on from its present value.
+Nanos nextTickCountChange();
 
 }  // namespace pc

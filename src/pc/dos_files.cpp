@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <filesystem>
@@ -23,20 +24,43 @@ constexpr int kFirstHandle = 5;  // 0..4 are the standard devices
 constexpr int kHandles = 8;
 constexpr int kTemporaryNameTries = 100;
 
+// A handle of a replayed run stands for no host file: it has no descriptor.
+constexpr int kReplayedFile = 1 << 30;
+
 struct OpenFile {
   int fd = -1;
   bool created = false;
   bool failed = false;      // a write went wrong: the close gives the file up
   std::string temporary;    // created: the file being written
   std::string target;       // created: the path it takes at the close
+  std::string name;         // the name the game gave
+  std::vector<uint8_t> bytes;  // read: what the game has read so far (or, replayed, all it may)
+  size_t position = 0;         // replayed read: the next byte
+  bool replayedSaves = false;  // replayed create: the recorded save went through
 };
 
 std::vector<std::string> mazeFolders = {"."};
 std::string saveFolder;
 bool makeSaveFolder = false;
 SavedFileListener savedFileListener = nullptr;
+DiskListener* diskListener = nullptr;
+DiskReplay* diskReplay = nullptr;
 std::array<OpenFile, kHandles> openFiles;
 unsigned temporaryCount = 0;
+
+void tell(DiskAnswer::Kind kind, const std::string& name, bool yes,
+          std::vector<uint8_t> bytes = {}) {
+  if (diskListener != nullptr) diskListener->answered({kind, name, yes, std::move(bytes)});
+}
+
+// The recorded answer of a replayed run (a missing one is a no), passed on to a listener as
+// if the disk had given it, so that a replayed run is recorded whole.
+DiskAnswer replayed(DiskAnswer::Kind kind, const char* name) {
+  DiskAnswer answer;
+  if (!diskReplay->next(kind, answer)) answer = DiskAnswer{kind, name, false, {}};
+  if (diskListener != nullptr && kind != DiskAnswer::Kind::Load) diskListener->answered(answer);
+  return answer;
+}
 
 OpenFile* slotOf(int handle) {
   const int i = handle - kFirstHandle;
@@ -130,10 +154,23 @@ void setSaveFolder(const std::string& folder, bool makeIfMissing) {
 
 void setSavedFileListener(SavedFileListener listener) { savedFileListener = listener; }
 
+void setDiskListener(DiskListener* listener) { diskListener = listener; }
+
+void setDiskReplay(DiskReplay* replay) { diskReplay = replay; }
+
 int dosOpenForReading(const char* name) {
   if (!isPlainFileName(name)) return -1;
   const int slot = freeSlot();
   if (slot < 0) return -1;  // too many open files
+  if (diskReplay != nullptr) {
+    DiskAnswer answer = replayed(DiskAnswer::Kind::Load, name);
+    if (!answer.yes) {
+      tell(DiskAnswer::Kind::Load, name, false);
+      return -1;
+    }
+    openFiles[slot] = OpenFile{kReplayedFile, false, false, {}, {}, name, std::move(answer.bytes)};
+    return kFirstHandle + slot;
+  }
   for (const std::string& folder : mazeFolders) {
     const std::string file = findFileInFolder(folder, name);
     if (file.empty()) continue;
@@ -144,9 +181,10 @@ int dosOpenForReading(const char* name) {
       close(fd);
       continue;
     }
-    openFiles[slot] = OpenFile{fd, false, false, {}, {}};
+    openFiles[slot] = OpenFile{fd, false, false, {}, {}, name, {}};
     return kFirstHandle + slot;
   }
+  tell(DiskAnswer::Kind::Load, name, false);
   return -1;
 }
 
@@ -154,6 +192,12 @@ int dosRead(int handle, void* buffer, uint16_t count) {
   OpenFile* file = slotOf(handle);
   if (file == nullptr || file->created) return -1;
   auto* out = static_cast<char*>(buffer);
+  if (file->fd == kReplayedFile) {
+    const size_t n = std::min<size_t>(count, file->bytes.size() - file->position);
+    std::copy_n(file->bytes.begin() + static_cast<std::ptrdiff_t>(file->position), n, out);
+    file->position += n;
+    return static_cast<int>(n);
+  }
   int done = 0;
   while (done < count) {
     const ssize_t n = read(file->fd, out + done, static_cast<size_t>(count - done));
@@ -162,11 +206,14 @@ int dosRead(int handle, void* buffer, uint16_t count) {
     if (n == 0) break;
     done += static_cast<int>(n);
   }
+  if (done > 0) file->bytes.insert(file->bytes.end(), out, out + done);
   return done;
 }
 
-int dosSaveFolderHas(const char* name) {
-  if (saveFolder.empty() || !isPlainFileName(name)) return 0;
+namespace {
+
+int saveFolderHas(const char* name) {
+  if (saveFolder.empty()) return 0;
   const std::string entry = findEntryInFolder(saveFolder, name);
   if (entry.empty()) return 0;
   struct stat st;
@@ -174,24 +221,54 @@ int dosSaveFolderHas(const char* name) {
   return S_ISREG(st.st_mode) || S_ISLNK(st.st_mode) ? 1 : 0;
 }
 
-int dosCreate(const char* name) {
-  if (saveFolder.empty() || !isDosCreateName(name)) return -1;
-  const int slot = freeSlot();
-  if (slot < 0) return -1;
+int create(const char* name) {
+  if (saveFolder.empty()) return -1;
   if (!isFolder(saveFolder) && !(makeSaveFolder && makeFolders(saveFolder))) return -1;
   OpenFile file;
   file.created = true;
+  file.name = name;
   file.target = createdPath(name);
   if (file.target.empty()) return -1;
   file.fd = openTemporary(file.target, file.temporary);
   if (file.fd < 0) return -1;
+  const int slot = freeSlot();
   openFiles[slot] = file;
   return kFirstHandle + slot;
+}
+
+}  // namespace
+
+int dosSaveFolderHas(const char* name) {
+  if (!isPlainFileName(name)) return 0;
+  if (diskReplay != nullptr) return replayed(DiskAnswer::Kind::Has, name).yes ? 1 : 0;
+  const int has = saveFolderHas(name);
+  tell(DiskAnswer::Kind::Has, name, has == 1);
+  return has;
+}
+
+int dosCreate(const char* name) {
+  if (!isDosCreateName(name)) return -1;
+  const int slot = freeSlot();
+  if (slot < 0) return -1;
+  if (diskReplay != nullptr) {
+    // A replayed save writes nothing; its close gives the recorded outcome.
+    OpenFile file;
+    file.fd = kReplayedFile;
+    file.created = true;
+    file.name = name;
+    file.replayedSaves = replayed(DiskAnswer::Kind::Save, name).yes;
+    openFiles[slot] = file;
+    return kFirstHandle + slot;
+  }
+  const int handle = create(name);
+  if (handle < 0) tell(DiskAnswer::Kind::Save, name, false);
+  return handle;
 }
 
 int dosWrite(int handle, const void* buffer, uint16_t count) {
   OpenFile* file = slotOf(handle);
   if (file == nullptr || !file->created || file->failed) return -1;
+  if (file->fd == kReplayedFile) return count;
   const auto* in = static_cast<const char*>(buffer);
   int done = 0;
   while (done < count) {
@@ -210,18 +287,23 @@ int dosClose(int handle) {
   OpenFile* file = slotOf(handle);
   if (file == nullptr) return -1;
   int result = 0;
-  if (file->created) {
+  if (file->fd == kReplayedFile) {
+    result = !file->created || file->replayedSaves ? 0 : -1;
+  } else if (file->created) {
     result = finishCreated(*file);
+    tell(DiskAnswer::Kind::Save, file->name, result == 0);
   } else {
     close(file->fd);
   }
+  if (!file->created)
+    tell(DiskAnswer::Kind::Load, file->name, true, std::move(file->bytes));
   *file = OpenFile{};
   return result;
 }
 
 void resetDosFiles() {
   for (OpenFile& file : openFiles) {
-    if (file.fd >= 0) {
+    if (file.fd >= 0 && file.fd != kReplayedFile) {
       close(file.fd);
       if (file.created) unlink(file.temporary.c_str());
     }

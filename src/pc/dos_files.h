@@ -25,6 +25,35 @@ void setSaveFolder(const std::string& folder, bool makeIfMissing);
 using SavedFileListener = void (*)(const std::string& folder, const std::string& name);
 void setSavedFileListener(SavedFileListener listener);
 
+// What the file services take from the disk: whether a file was found and what the game read of
+// it, whether the save folder holds a name, whether a save went through. A host that records a
+// run hears of each answer as it is given; one that replays a run hands the same answers back in
+// the same order, and then the disk is not touched at all (nothing is read, nothing written).
+struct DiskAnswer {
+  enum class Kind : uint8_t { Load, Has, Save };
+  Kind kind = Kind::Load;
+  std::string name;            // the name the game gave, as it gave it
+  bool yes = false;            // Load: found; Has: the save folder holds it; Save: saved
+  std::vector<uint8_t> bytes;  // Load: every byte the game read of the file
+  bool operator==(const DiskAnswer&) const = default;
+};
+class DiskListener {
+ public:
+  virtual ~DiskListener() = default;
+  virtual void answered(const DiskAnswer& answer) = 0;
+};
+class DiskReplay {
+ public:
+  virtual ~DiskReplay() = default;
+  // The next recorded answer of this kind; false when none is left (the replay has gone its own
+  // way): the file is then not found, the name not there, the save failed.
+  virtual bool next(DiskAnswer::Kind kind, DiskAnswer& answer) = 0;
+};
+// nullptr: nobody listens.
+void setDiskListener(DiskListener* listener);
+// nullptr: the answers come from the disk.
+void setDiskReplay(DiskReplay* replay);
+
 // Open for reading: a handle (5 and up), or -1 when the file cannot be opened.
 int dosOpenForReading(const char* name);
 // Reads up to `count` bytes; returns the number read (0 at the end), or -1 for a bad handle.

@@ -16,9 +16,13 @@
 // stands, except that a read which finds the bit clear although a frame has begun since the
 // previous read reports the retrace all the same: a game polling the bit would have seen that
 // pulse, and only a host that woke late (a busy real-time host, a long drawing) can have missed
-// it. Without this a late wake during the start-up probe would make the whole run unpaced. "Wait while the bit is 1, then while it is 0" therefore ends exactly at the next frame
-// start after at most five reads, as it would on the real adapter, and never spins.
+// it. Without this a late wake during the start-up probe would make the whole run unpaced.
+//
+// "Wait while the bit is 1, then while it is 0" therefore ends exactly at the next frame start
+// after at most five reads, as it would on the real adapter, and never spins.
 #include "pc/frame_clock.h"
+
+#include "pc/idle_watch.h"
 
 namespace pc {
 namespace {
@@ -30,7 +34,7 @@ constexpr uint64_t kNanosPerSecond = 1'000'000'000;
 constexpr uint8_t kRetraceBits = 0x09;  // bit 3 vertical retrace, bit 0 display disabled
 
 struct FrameClock {
-  AdapterKind kind = AdapterKind::Vga;
+  int16_t videoType = VGA;
   bool retraceAvailable = true;
   Nanos epoch = 0;               // the start of frame 0 of the present rate
   uint64_t framesBeforeEpoch = 0;
@@ -45,19 +49,19 @@ struct FrameClock {
 
 FrameClock clock;
 
-uint64_t frameRate(AdapterKind kind) { return kind == AdapterKind::Vga ? 70 : 60; }
+uint64_t frameRate(int16_t videoType) { return videoType == VGA ? 70 : 60; }
 
 Nanos frameStart(uint64_t k) {
   return clock.epoch +
          static_cast<Nanos>(static_cast<unsigned __int128>(k) * kNanosPerSecond /
-                            frameRate(clock.kind));
+                            frameRate(clock.videoType));
 }
 
 // The frame running at time t: the largest k with frameStart(k) <= t.
 uint64_t frameAt(Nanos t) {
   if (t < clock.epoch) return 0;
   const unsigned __int128 d = t - clock.epoch;
-  return static_cast<uint64_t>(((d + 1) * frameRate(clock.kind) - 1) / kNanosPerSecond);
+  return static_cast<uint64_t>(((d + 1) * frameRate(clock.videoType) - 1) / kNanosPerSecond);
 }
 
 bool inRetrace(Nanos t) { return t < frameStart(frameAt(t)) + kRetraceNanos; }
@@ -81,30 +85,40 @@ void noteFramesUpTo(Nanos t) {
 
 }  // namespace
 
-void installAdapter(AdapterKind kind) {
-  if (kind == clock.kind) return;
+void installAdapter(int16_t videoType) {
+  if (videoType == clock.videoType) return;
   const Nanos now = host().now();
   noteFramesUpTo(now);
   // The new rate starts with a fresh frame now, as a monitor resynchronises on a mode change.
   clock.framesBeforeEpoch += clock.framesSinceEpoch;
   clock.framesSinceEpoch = 0;
   clock.epoch = now;
-  clock.kind = kind;
+  clock.videoType = videoType;
   clock.statusReadBefore = false;
 }
 
-AdapterKind installedAdapter() { return clock.kind; }
+int16_t installedAdapter() { return clock.videoType; }
 
 void setRetraceAvailable(bool available) { clock.retraceAvailable = available; }
 
-Nanos framePeriod() { return kNanosPerSecond / frameRate(clock.kind); }
+Nanos framePeriod() { return kNanosPerSecond / frameRate(clock.videoType); }
 
 Nanos nextFrameStart() { return frameStart(clock.framesSinceEpoch + 1); }
+
+Nanos frameStartOf(uint64_t frameNumber) {
+  return frameStart(frameNumber > clock.framesBeforeEpoch ? frameNumber - clock.framesBeforeEpoch
+                                                          : 0);
+}
 
 uint64_t framesBegun() { return clock.framesBeforeEpoch + clock.framesSinceEpoch; }
 
 void advanceTime(Nanos until) {
   ++clock.timeMoves;
+  // The host may ask whether this wait could run on (idle_watch.h) for as long as it lasts.
+  struct IdleWait {
+    IdleWait() { idleWaitBegins(); }
+    ~IdleWait() { idleWaitEnds(); }
+  } idleWait;
   for (;;) {
     const Nanos now = host().now();
     noteFramesUpTo(now);
@@ -118,6 +132,7 @@ void advanceTime(Nanos until) {
 void idleBriefly() { advanceTime(host().now() + kIdleNanos); }
 
 uint8_t readInputStatus() {
+  noteMachineActivity();  // the retrace bit shows time finer than any idle wait may take
   if (!clock.retraceAvailable) {
     idleBriefly();
     return 0;

@@ -11,16 +11,15 @@
 #pragma once
 #include <cstdint>
 
+#include "common/video_type.h"
 #include "pc/machine.h"
 
 namespace pc {
 
-enum class AdapterKind : uint8_t { Cga = 0, Ega = 1, Vga = 2 };
-
-// Which adapter the machine has; it sets the frame rate. The game calls it once the player has
-// named the adapter. Until then the machine runs at the VGA's 70 Hz.
-void installAdapter(AdapterKind kind);
-AdapterKind installedAdapter();
+// Which adapter the machine has (CGA, EGA or VGA); it sets the frame rate. The game calls it once
+// the player has named the adapter. Until then the machine runs at the VGA's 70 Hz.
+void installAdapter(int16_t videoType);
+int16_t installedAdapter();
 
 // false: the retrace bit never changes (the host runs unpaced).
 void setRetraceAvailable(bool available);
@@ -29,6 +28,9 @@ Nanos framePeriod();
 // When the next display frame begins (machine time): a host that waits in real time wakes
 // precisely there, since the game samples the retrace bit in the frame's first moments.
 Nanos nextFrameStart();
+// When display frame `frameNumber` (counted as framesBegun counts) begins, for the frame running
+// now and those after it, as long as the adapter stays as it is.
+Nanos frameStartOf(uint64_t frameNumber);
 // Display frames begun since power-on.
 uint64_t framesBegun();
 

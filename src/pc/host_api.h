@@ -3,29 +3,40 @@
 // (ports, video memory, BIOS video and clock, keyboard, mouse driver, DOS files) instead.
 //
 //   power-on      powerOn, PoweredOn (the guard that installs a host and takes it away again),
-//                 tickCountAtTimeOfDay                                            power_on.h
-//   the host      Host, Nanos, SpeakerState, MachineStop                          machine.h
-//   keyboard      keyboardPushCharacter, keyboardPushExtended, the scan codes     keyboard.h
-//   mouse         mouseSetState, mousePointerVisible                              mouse_driver.h
-//   picture       renderFrame, currentFrameSize, pictureChangeCount, paletteRgb   render.h
+//                 tickCountAtTimeOfDay, localTimeOfDay                            power_on.h
+//   the host      Host, Nanos, SpeakerState, SpeakerChange, MachineStop           machine.h
+//   keyboard      keyboardPushCharacter, keyboardPushExtended                     keyboard.h
+//                 the key codes, kEnter .. kCtrlPageUp (keyboard.h includes them)  key_codes.h
+//   mouse         mouseSetState, mouseScreen (the driver's screen size),          mouse_driver.h
+//                 mousePointerVisible, hostPointerHidden
+//   picture       renderFrame, blinkOnInFrame, pictureBlinks, currentFrameSize,   render.h
+//                 kMaxFrameWidth, kMaxFrameHeight, paletteRgb
+//                 pictureChangeCount                                              picture_changes.h
+//                 ShownPicture (the picture on a host's screen, frame by frame)   shown_picture.h
 //                 adapterMode, VideoMode                                          adapter.h
-//   frames        framesBegun, nextFrameStart, framePeriod                        frame_clock.h
+//   frames        framesBegun, nextFrameStart, frameStartOf, framePeriod          frame_clock.h
+//   waiting       idleWaitEnd, kWaitForInput (how long a wait may run on)          idle_watch.h
 //   sound         speakerState, SquareWaveSynth                                   speaker.h
-//   text          textGridRowUtf, unicodeToCp (print screen, typed characters)    text_grid.h
-//   files         setMazeFolders, setSaveFolder                                   dos_files.h
+//   text          textGridRowUtf8, cp437ToUnicode, unicodeToCp437, appendUtf8,    text_grid.h
+//                 decodeUtf8
+//   files         setMazeFolders, setSaveFolder, setSavedFileListener             dos_files.h
 //   clock         tickCountNow                                                    bios_clock.h
-//   state file    machineStateJson, StateWriter                                   state_report.h
+//   state file    machineStateJson, setGameStateReporter                          state_report.h
+//                 StateWriter (also for a host's own JSON reports)                state_writer.h
 #pragma once
 
 #include "pc/adapter.h"
 #include "pc/bios_clock.h"
 #include "pc/dos_files.h"
 #include "pc/frame_clock.h"
+#include "pc/idle_watch.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/mouse_driver.h"
 #include "pc/power_on.h"
 #include "pc/render.h"
+#include "pc/shown_picture.h"
 #include "pc/speaker.h"
 #include "pc/state_report.h"
+#include "pc/state_writer.h"
 #include "pc/text_grid.h"

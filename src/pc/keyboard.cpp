@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "pc/frame_clock.h"
+#include "pc/idle_watch.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -25,6 +26,7 @@ struct KeyboardBuffer {
 KeyboardBuffer buffer;
 
 bool push(uint8_t code) {
+  noteMachineActivity();  // the next wait must not run on before the program has seen it
   if (buffer.count == kBufferSize) return false;
   buffer.codes[(buffer.head + buffer.count) % kBufferSize] = code;
   ++buffer.count;
@@ -53,8 +55,10 @@ uint8_t dosDirectConsoleInput() {
     const uint8_t code = buffer.codes[buffer.head];
     buffer.head = (buffer.head + 1) % kBufferSize;
     --buffer.count;
+    noteMachineActivity();
     return code;
   }
+  noteBusyRead(BusyRead::keyboard);
   host().keyboardEmpty();
   advanceTime(host().now() + kEmptyPollNanos);
   return 0;

@@ -19,6 +19,12 @@ struct SpeakerState {
   uint16_t divisor = 0;    // the channel 2 reload value; 0 counts as 65536
 };
 
+// One change of the speaker: its output from machine time t on, as hosts queue and record them.
+struct SpeakerChange {
+  Nanos t;
+  SpeakerState state;
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -53,7 +59,8 @@ struct MachineStop {
 
 // Puts the whole machine back to power-on: memory, registers, cursor, keyboard buffer, speaker,
 // mouse, open files, frame count. The host stays installed; when it is the built-in host, its
-// clock also goes back to 0 (another host's clock runs on). For tests and for the batch simulator.
+// clock also goes back to 0 (another host's clock runs on). Every power-on runs it (power_on.h);
+// tests call it alone to start clean.
 void resetMachine();
 
 // The built-in host's clock goes back to 0; nothing happens when another host is installed.

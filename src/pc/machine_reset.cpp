@@ -1,7 +1,8 @@
-// Power-on of the whole machine, for tests and for the batch simulator.
+// The whole machine back to power-on: what every power-on (power_on.cpp) runs first.
 #include "pc/adapter.h"
 #include "pc/dos_files.h"
 #include "pc/frame_clock.h"
+#include "pc/idle_watch.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/mouse_driver.h"
@@ -17,6 +18,7 @@ void resetMachine() {
   resetSpeaker();
   resetMouseDriver();
   resetDosFiles();
+  resetIdleWatch();
 }
 
 }  // namespace pc

@@ -12,6 +12,7 @@
 
 #include "pc/adapter.h"
 #include "pc/frame_clock.h"
+#include "pc/idle_watch.h"
 #include "pc/picture_changes.h"
 
 namespace pc {
@@ -25,8 +26,6 @@ struct MouseDriver {
 };
 
 MouseDriver mouse;
-
-int screenHeight() { return adapterMode() == VideoMode::Ega640x350 ? 350 : 200; }
 
 // The classic arrow: 'X' black outline, 'o' white, '.' see-through. The hot spot is the tip.
 constexpr int kPointerWidth = 12;
@@ -57,6 +56,8 @@ constexpr const char* kPointer[kPointerHeight] = {
 
 void mouseSetState(int x, int y, uint16_t buttons) {
   if (x != mouse.x || y != mouse.y) notePictureChange();
+  // The program's next wait must not run on before it has read the new state.
+  if (x != mouse.x || y != mouse.y || buttons != mouse.buttons) noteMachineActivity();
   mouse.x = x;
   mouse.y = y;
   mouse.buttons = buttons;
@@ -66,7 +67,7 @@ void mouseReset() {
   notePictureChange();
   mouse.visible = false;
   mouse.x = 320;
-  mouse.y = screenHeight() / 2;
+  mouse.y = mouseScreen().height / 2;
   mouse.buttons = 0;  // until the host next reports the buttons
 }
 
@@ -81,15 +82,21 @@ void mouseHide() {
 }
 
 void mouseRead(int16_t& buttons, int16_t& x, int16_t& y) {
+  noteBusyRead(BusyRead::mouse);
   idleBriefly();
   buttons = static_cast<int16_t>(mouse.buttons);
-  x = static_cast<int16_t>(std::clamp(mouse.x, 0, 639));
-  y = static_cast<int16_t>(std::clamp(mouse.y, 0, screenHeight() - 1));
+  const MouseScreen screen = mouseScreen();
+  x = static_cast<int16_t>(std::clamp(mouse.x, 0, screen.width - 1));
+  y = static_cast<int16_t>(std::clamp(mouse.y, 0, screen.height - 1));
 }
 
 bool mousePointerVisible() { return mouse.visible; }
 
-void drawMousePointer(uint32_t* rgb, int width, int height) {
+bool hostPointerHidden(bool overPicture) { return overPicture && mouse.visible; }
+
+MouseScreen mouseScreen() { return {640, adapterMode() == VideoMode::Ega640x350 ? 350 : 200}; }
+
+void drawMousePointer(uint32_t* rgb, int width, int height, int firstRow, int endRow) {
   if (!mouse.visible || width <= 0 || height <= 0) return;
   // The frame's size tells the mode: 350 lines in mode 10h, 200 in mode 6; the text mode's
   // 400-line picture shows the driver's 640 x 200 virtual screen.
@@ -97,6 +104,7 @@ void drawMousePointer(uint32_t* rgb, int width, int height) {
   const int px = std::clamp(mouse.x, 0, 639) * width / 640;
   const int py = std::clamp(mouse.y, 0, virtualHeight - 1) * height / virtualHeight;
   for (int row = 0; row < kPointerHeight && py + row < height; ++row) {
+    if (py + row < firstRow || py + row >= endRow) continue;
     uint32_t* line = rgb + static_cast<std::ptrdiff_t>(py + row) * width;
     for (int col = 0; col < kPointerWidth && px + col < width; ++col) {
       const char c = kPointer[row][col];

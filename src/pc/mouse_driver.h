@@ -17,8 +17,21 @@ void mouseHide();       // 2
 void mouseRead(int16_t& buttons, int16_t& x, int16_t& y);
 
 bool mousePointerVisible();
-// Draws the pointer over a rendered frame of `width` x `height` pixels (called by renderFrame).
-void drawMousePointer(uint32_t* rgb, int width, int height);
+// Whether a host hides its own pointer: over the picture, while the driver shows the game's
+// pointer there, the host's would be a second one.
+bool hostPointerHidden(bool overPicture);
+
+// The screen the driver counts positions in for the current mode: 640 x 350 in mode 10h, and
+// 640 x 200 in mode 6 and, as the real driver's virtual screen, in text mode. Hosts map their
+// pointer onto it.
+struct MouseScreen {
+  int width;
+  int height;
+};
+MouseScreen mouseScreen();
+// Draws the pointer over a rendered frame of `width` x `height` pixels (called by renderFrame),
+// on its rows from `firstRow` up to but not including `endRow` only.
+void drawMousePointer(uint32_t* rgb, int width, int height, int firstRow = 0, int endRow = 1 << 30);
 
 // The driver as at power-on: the pointer hidden at (320, 100), no button held.
 void resetMouseDriver();

@@ -2,11 +2,13 @@
 
 #include "pc/adapter.h"
 #include "pc/frame_clock.h"
+#include "pc/idle_watch.h"
 #include "pc/speaker.h"
 
 namespace pc {
 
 void outPortByte(uint16_t port, uint8_t value) {
+  noteMachineActivity();
   switch (port) {
     case 0x42:
     case 0x43:

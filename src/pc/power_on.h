@@ -31,5 +31,8 @@ class PoweredOn {
 
 // The BIOS tick count at `seconds` after midnight, as a PC's clock starts it.
 uint32_t tickCountAtTimeOfDay(double seconds);
+// The seconds since the last local midnight, now: what a PC's BIOS reads from its real-time clock
+// to start the tick count (the window and the web page power on at it).
+double localTimeOfDay();
 
 }  // namespace pc

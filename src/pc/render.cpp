@@ -12,6 +12,7 @@
 //             the cell's foreground colour, shown in the on phase.
 #include "pc/render.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -29,7 +30,6 @@ constexpr uint32_t kPalette[16] = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
-constexpr int kTextCellLines = 16;
 constexpr int kCursorFirstLine = 13;
 constexpr int kCursorLastLine = 14;
 
@@ -67,13 +67,14 @@ constexpr std::array<uint32_t, 256> kSpread = makeSpread();
 constexpr std::array<PixelPair, 256> kPairs = makePairs();
 constexpr std::array<EightMasks, 256> kMasks = makeMasks();
 
-void renderEga(const AdapterState& a, uint32_t* rgb) {
+// Each renderer fills the picture's rows from `first` up to but not including `end`.
+void renderEga(const AdapterState& a, uint32_t* rgb, int first, int end) {
   const uint8_t* p0 = a.planes[0];
   const uint8_t* p1 = a.planes[1];
   const uint8_t* p2 = a.planes[2];
   const uint8_t* p3 = a.planes[3];
-  uint16_t lineStart = startAddress(a);
-  for (int y = 0; y < kEgaLines; ++y, lineStart = static_cast<uint16_t>(lineStart + kEgaLineBytes)) {
+  uint16_t lineStart = static_cast<uint16_t>(startAddress(a) + first * kEgaLineBytes);
+  for (int y = first; y < end; ++y, lineStart = static_cast<uint16_t>(lineStart + kEgaLineBytes)) {
     uint32_t* out = rgb + y * 640;
     uint16_t o = lineStart;
     for (int j = 0; j < kEgaLineBytes; ++j, o = static_cast<uint16_t>(o + 1), out += 8) {
@@ -91,9 +92,9 @@ void renderEga(const AdapterState& a, uint32_t* rgb) {
   }
 }
 
-void renderCga(const AdapterState& a, uint32_t* rgb) {
+void renderCga(const AdapterState& a, uint32_t* rgb, int first, int end) {
   const uint32_t white = kPalette[15];
-  for (int y = 0; y < kCgaLines; ++y) {
+  for (int y = first; y < end; ++y) {
     const uint8_t* line = a.b800 + cgaLineOffset(y);
     uint32_t* out = rgb + y * 640;
     for (int j = 0; j < kCgaLineBytes; ++j, out += 8) {
@@ -103,8 +104,11 @@ void renderCga(const AdapterState& a, uint32_t* rgb) {
   }
 }
 
-void renderText(const AdapterState& a, uint32_t* rgb, bool blinkOn) {
-  for (int row = 0; row < kTextRows; ++row) {
+void renderText(const AdapterState& a, uint32_t* rgb, int first, int end, bool blinkOn) {
+  for (int row = first / kTextCellLines; row * kTextCellLines < end; ++row) {
+    // The cell's scan lines that lie among the rows asked for.
+    const int firstLine = std::max(first - row * kTextCellLines, 0);
+    const int endLine = std::min(end - row * kTextCellLines, kTextCellLines);
     for (int column = 0; column < kTextColumns; ++column) {
       const int cell = (row * kTextColumns + column) * 2;
       const uint8_t* glyph = font8x16[a.b800[cell]];
@@ -113,8 +117,8 @@ void renderText(const AdapterState& a, uint32_t* rgb, bool blinkOn) {
       const bool hidden = (attribute & 0x80) && !blinkOn;
       const uint32_t foreground = hidden ? background : kPalette[attribute & 0x0F];
       const uint32_t flip = foreground ^ background;
-      uint32_t* out = rgb + row * kTextCellLines * 640 + column * 8;
-      for (int line = 0; line < kTextCellLines; ++line, out += 640) {
+      uint32_t* out = rgb + (row * kTextCellLines + firstLine) * 640 + column * 8;
+      for (int line = firstLine; line < endLine; ++line, out += 640) {
         const uint32_t* m = kMasks[glyph[line]].pixel;
         for (int i = 0; i < 8; ++i) out[i] = background ^ (flip & m[i]);
       }
@@ -124,6 +128,8 @@ void renderText(const AdapterState& a, uint32_t* rgb, bool blinkOn) {
     const int cell = (a.cursorRow * kTextColumns + a.cursorColumn) * 2;
     const uint32_t colour = kPalette[a.b800[cell + 1] & 0x0F];
     for (int line = kCursorFirstLine; line <= kCursorLastLine; ++line) {
+      const int y = a.cursorRow * kTextCellLines + line;
+      if (y < first || y >= end) continue;
       uint32_t* out = rgb + (a.cursorRow * kTextCellLines + line) * 640 + a.cursorColumn * 8;
       for (int i = 0; i < 8; ++i) out[i] = colour;
     }
@@ -143,18 +149,36 @@ FrameSize currentFrameSize() {
   return {640, kTextRows * kTextCellLines};
 }
 
+bool blinkOnInFrame(uint64_t frameNumber) { return ((frameNumber >> 3) & 1) == 0; }
+
+bool pictureBlinks() { return adapterState().mode == VideoMode::Text80x25; }
+
+uint64_t nextBlinkChangeFrame(uint64_t frameNumber) { return (frameNumber / 8 + 1) * 8; }
+
 FrameSize renderFrame(uint32_t* rgb, bool blinkOn) {
-  const AdapterState& a = adapterState();
-  switch (a.mode) {
-    case VideoMode::Ega640x350: renderEga(a, rgb); break;
-    case VideoMode::Cga640x200: renderCga(a, rgb); break;
-    case VideoMode::Text80x25: renderText(a, rgb, blinkOn); break;
-  }
   const FrameSize size = currentFrameSize();
-  drawMousePointer(rgb, size.width, size.height);
+  renderRows(rgb, 0, size.height, blinkOn);
   return size;
 }
 
-
+void renderRows(uint32_t* rgb, int first, int end, bool blinkOn) {
+  const AdapterState& a = adapterState();
+  const FrameSize size = currentFrameSize();
+  first = std::max(first, 0);
+  end = std::min(end, size.height);
+  if (first >= end) return;
+  switch (a.mode) {
+    case VideoMode::Ega640x350:
+      renderEga(a, rgb, first, end);
+      break;
+    case VideoMode::Cga640x200:
+      renderCga(a, rgb, first, end);
+      break;
+    case VideoMode::Text80x25:
+      renderText(a, rgb, first, end, blinkOn);
+      break;
+  }
+  drawMousePointer(rgb, size.width, size.height, first, end);
+}
 
 }  // namespace pc

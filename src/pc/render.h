@@ -12,7 +12,7 @@
 namespace pc {
 
 constexpr int kMaxFrameWidth = 640;
-constexpr int kMaxFrameHeight = 400;
+constexpr int kMaxFrameHeight = kPictureRows;
 
 struct FrameSize {
   int width;
@@ -28,9 +28,21 @@ FrameSize currentFrameSize();
 // as a VGA's text mode sets them up: bits 0..3 foreground, 4..6 background, 7 blink; the cursor
 // is an underline on scan lines 13 and 14 of the 16-line cell, in the cell's foreground colour.
 FrameSize renderFrame(uint32_t* rgb, bool blinkOn = true);
-
+// Renders the rows of the current picture from `first` up to but not including `end` into their
+// places in `rgb` (laid out as by renderFrame), pointer included, and leaves the other rows as
+// they are: exactly what renderFrame puts on those rows.
+void renderRows(uint32_t* rgb, int first, int end, bool blinkOn = true);
+// The blink phase of display frame `frameNumber`, for renderFrame's `blinkOn`: on for 8 frames,
+// then off for 8, as the EGA and VGA blink at a sixteenth of their frame rate.
+bool blinkOnInFrame(uint64_t frameNumber);
+// Whether the blink phase shows in the current mode's picture at all (only text mode blinks).
+bool pictureBlinks();
 
 // The 16 colours of the default palette as 0x00RRGGBB.
 uint32_t paletteRgb(int index);
+
+// The first display frame after `frameNumber` whose blink phase differs from that of
+// `frameNumber`: a host that sleeps wakes there to show the blink.
+uint64_t nextBlinkChangeFrame(uint64_t frameNumber);
 
 }  // namespace pc

@@ -56,11 +56,6 @@ class SquareWaveSynth {
   static constexpr int kStepTaps = kTaps + 2;     // samples one step touches
   static constexpr size_t kRing = 64;             // a power of two above kStepTaps
 
-  struct Change {
-    Nanos t;
-    SpeakerState state;
-  };
-
   double samplePosition(Nanos t) const;  // machine time to samples since the start
   double halfPeriodSamples(uint16_t divisor) const;
   void addStep(double at, double height);
@@ -68,7 +63,7 @@ class SquareWaveSynth {
 
   double stepTable_[kPhases + 1][kStepTaps];  // increments of the band-limited unit step
   double ring_[kRing] = {};                    // increments still to be added, by sample
-  Change queue_[kQueue];
+  SpeakerChange queue_[kQueue];
   size_t head_ = 0, count_ = 0;
   int sampleRate_;
   Nanos start_ = 0;

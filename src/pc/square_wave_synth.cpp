@@ -75,7 +75,7 @@ void SquareWaveSynth::change(Nanos t, const SpeakerState& state) {
     queue_[(head_ + count_ - 1) % kQueue].state = state;
     return;
   }
-  queue_[(head_ + count_) % kQueue] = Change{t, state};
+  queue_[(head_ + count_) % kQueue] = SpeakerChange{t, state};
   ++count_;
 }
 

@@ -1,28 +1,10 @@
 // The machine and game state as the state file (JSON) shows it, for tests and tools.
 #pragma once
-#include <cstdint>
 #include <string>
 
+#include "pc/state_writer.h"
+
 namespace pc {
-
-// A small JSON object writer: fields in the order given.
-class StateWriter {
- public:
-  void field(const char* name, int64_t value);
-  void field(const char* name, const std::string& text);
-  void intArray(const char* name, const int16_t* values, int count);
-  void intArray(const char* name, const int64_t* values, int count);
-  void intPair(const char* name, int a, int b);
-  void stringArray(const char* name, const std::string* texts, int count);
-  // The whole object, newline-terminated; the writer is then empty again. Strings are escaped
-  // for JSON, and bytes that are not well-formed UTF-8 become U+FFFD.
-  std::string finish();
-
- private:
-  void key(const char* name);
-  std::string out_ = "{";
-  bool first_ = true;
-};
 
 // The game registers what it adds to the state (its screen name, its records). Called after the
 // machine's own fields have been written.

@@ -2,8 +2,10 @@
 // it is simply the characters of the screen. In the graphics modes a cell forgets its character as
 // soon as anything else (a glyph, a rectangle) is stored over any of its pixels.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pc {
 
@@ -29,5 +31,9 @@ char32_t cp437ToUnicode(uint8_t byte);
 int unicodeToCp437(char32_t codePoint);
 // Appends the UTF-8 encoding of a code point.
 void appendUtf8(std::string& out, char32_t codePoint);
+// Decodes the UTF-8 sequence at text[at]: returns its length (1..4) and puts its code point in
+// `codePoint`, or returns 0 when no well-formed sequence starts there (a stray continuation byte,
+// a cut-off sequence, an overlong form, a surrogate or a code point past U+10FFFF).
+size_t decodeUtf8(std::string_view text, size_t at, char32_t& codePoint);
 
 }  // namespace pc

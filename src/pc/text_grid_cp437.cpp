@@ -1,4 +1,4 @@
-// Code page 437, the PC's character set, and its Unicode equivalents; UTF-8 encoding.
+// Code page 437, the PC's character set, and its Unicode equivalents; UTF-8 encoding and decoding.
 //
 // This file is also compiled into the font converter (tools/font-tables), which picks each PC
 // character's glyph from a Unicode font through this same table.
@@ -99,6 +99,40 @@ void appendUtf8(std::string& out, char32_t codePoint) {
     out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (codePoint & 0x3F));
   }
+}
+
+size_t decodeUtf8(std::string_view text, size_t at, char32_t& codePoint) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  size_t length;
+  char32_t value;
+  if (lead < 0x80) {
+    codePoint = lead;
+    return 1;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    value = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    value = lead & 0x0Fu;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    value = lead & 0x07u;
+  } else {
+    return 0;
+  }
+  if (text.size() - at < length) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    const auto b = static_cast<unsigned char>(text[at + k]);
+    if ((b & 0xC0) != 0x80) return 0;
+    value = value << 6 | (b & 0x3Fu);
+  }
+  if ((length == 3 && value < 0x800) || (length == 4 && (value < 0x10000 || value > 0x10FFFF))) {
+    return 0;
+  }
+  if (value >= 0xD800 && value <= 0xDFFF) return 0;
+  codePoint = value;
+  return length;
 }
 
 }  // namespace pc

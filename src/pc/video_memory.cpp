@@ -7,6 +7,11 @@
 //
 // A store that lands on the visible page of a graphics mode draws over the text cell its eight
 // pixels lie in, so that cell forgets what the teletype wrote there.
+//
+// Each store marks the rows of the picture it lands on (picture_changes.h), so that a host
+// renders those rows alone: a plane byte is on the row its distance from the CRTC start address
+// gives, a B800h byte on its line of mode 6 or its text cell's 16 rows, each only while its
+// memory is the one the current mode shows.
 #include "pc/video_memory.h"
 
 #include "pc/adapter_state.h"
@@ -25,19 +30,50 @@ void forgetTextCellOfEgaByte(uint16_t offset) {
   textGridForget(offset % kEgaLineBytes, offset / kEgaLineBytes / kEgaCellLines);
 }
 
-void forgetTextCellOfCgaByte(uint16_t offset) {
-  if (offset >= 2 * kCgaBankOffset) return;
+// The picture row (0-based) that a byte of the planes shows on in the current mode; -1 when it is
+// not shown.
+int rowOfPlaneByte(const AdapterState& a, uint16_t offset) {
+  if (a.mode != VideoMode::Ega640x350) return -1;
+  const uint16_t fromStart = static_cast<uint16_t>(offset - startAddress(a));  // the scan-out wraps
+  return fromStart < kEgaPageBytes ? fromStart / kEgaLineBytes : -1;
+}
+
+// The line of mode 6 (0..199) that a byte of B800h holds, -1 for the few bytes after each bank's
+// 100 lines and for those beyond both banks.
+int lineOfCgaByte(uint16_t offset) {
+  if (offset >= 2 * kCgaBankOffset) return -1;
   const int inBank = offset & (kCgaBankOffset - 1);
   const int line = (inBank / kCgaLineBytes) * 2 + (offset >= kCgaBankOffset ? 1 : 0);
-  if (line >= kCgaLines) return;  // the few bytes after each bank's 100 lines
-  textGridForget(inBank % kCgaLineBytes, line / kCgaCellLines);
+  return line < kCgaLines ? line : -1;
+}
+
+void forgetTextCellOfCgaByte(uint16_t offset) {
+  const int line = lineOfCgaByte(offset);
+  if (line < 0) return;
+  textGridForget((offset & (kCgaBankOffset - 1)) % kCgaLineBytes, line / kCgaCellLines);
+}
+
+// Marks the rows of the picture that a store is seen on.
+void noteStoreSeen(const AdapterState& a, uint16_t segment, uint16_t offset) {
+  int first = -1, last = -1;
+  if (segment == kSegmentEga) {
+    first = last = rowOfPlaneByte(a, offset);
+  } else if (segment == kSegmentB800 && a.mode == VideoMode::Cga640x200) {
+    first = last = lineOfCgaByte(offset);
+  } else if (segment == kSegmentB800 && a.mode == VideoMode::Text80x25 &&
+             offset < kTextRows * kTextColumns * 2) {
+    first = offset / (kTextColumns * 2) * kTextCellLines;
+    last = first + kTextCellLines - 1;
+  }
+  if (first >= 0) notePictureRowsChange(first, last);
+  else noteAdapterWrite();
 }
 
 }  // namespace
 
 void storeVideoByte(uint16_t segment, uint16_t offset, uint8_t value) {
-  notePictureChange();
   AdapterState& a = adapterState();
+  noteStoreSeen(a, segment, offset);
   if (segment == kSegmentEga) {
     const uint8_t planesOn = mapMask(a);
     if (planesOn == 0) return;

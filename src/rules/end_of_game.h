@@ -1,4 +1,5 @@
-// The end of a game: the cell count and the end test with its result banner.
+// The end of a game: the cell count and the test for a finished game (the screen that shows the
+// result is the shell's).
 #pragma once
 #include <cstdint>
 
@@ -14,9 +15,5 @@ int16_t countCells();
 // 1 when the play area holds no ball or no cell with a code from 1 to 27. Leaves the BallList
 // built and, when there are balls, codeCounts filled.
 int16_t gameIsOver();
-
-// 0 while the game goes on. At the end shows the banner with the result in the small layout's
-// cell positions, sounds the sweep twice, waits for SPACE and returns 1.
-int16_t checkGameOver();
 
 void resetCodeCounts();

@@ -7,7 +7,6 @@
 #include <cstddef>
 
 #include "common/int16.h"
-#include "devices/clock.h"
 #include "rules/rng.h"
 
 const CellCode extraObjects[8] = {NEGATOR, NEGATOR, BONUS,       BONUS,
@@ -123,9 +122,7 @@ void stampShelf(int16_t x, int16_t y) {
   for (int16_t dx = -1; dx <= 2; ++dx) put(i16(x + dx), i16(y + 1), WALL);
 }
 
-void generateMaze() { generateMazeFromSeed(static_cast<uint16_t>(readTicks() & 0xFFFF)); }
-
-void generateMazeFromSeed(uint16_t seed) {
+void generateMaze(uint16_t seed) {
   seedRng(seed);
 
   gameState.autoPlay = 0;

@@ -13,11 +13,9 @@ void stampDiamond(int16_t x, int16_t y);
 void stampOctagon(int16_t x, int16_t y);
 void stampShelf(int16_t x, int16_t y);
 
-// Seeds the Rng with the low 16 bits of the BIOS tick count and builds the maze.
-void generateMaze();
-// The same maze building with the Rng seeded with `seed`: what generateMaze does once it has read
-// the clock. The batch simulator and the tests pick the seed themselves.
-void generateMazeFromSeed(uint16_t seed);
+// Seeds the Rng with `seed` and builds the maze; one seed always gives the same maze. The play
+// loop seeds it from the clock, the batch simulator and the tests pick the seed themselves.
+void generateMaze(uint16_t seed);
 
 // Puts `code` into a random EMPTY cell of rows firstRow+2 .. lastRow-2 through setCell. 1 if
 // placed, 0 after 101 cells examined without finding an empty one.

@@ -56,5 +56,4 @@ class DrawDivisor {
   uint64_t multiplier_;
 };
 
-inline uint32_t rngSeed() { return rngState; }  // the present seed (for tests)
 inline void resetRng() { rngState = 1; }        // seed 1, as at program start

@@ -78,7 +78,7 @@ void waitForSpace() {
 }
 
 void drawLegendFrame() {
-  setLayout(0);
+  setLayout(kSmallLayout);
   for (int16_t col = 2; col <= 39; ++col) {
     for (int16_t row = 2; row <= 24; ++row) drawCell(col, row, EMPTY);
   }
@@ -101,7 +101,7 @@ void showHelp() {
   activeScreen = Screen::help;
   // Page 1: the explanation.
   beginScreen();
-  setLayout(1);
+  setLayout(kTextLayout);
   setCursor(1, 3);
   setTextColour(10);
   putString(kHelpExplanation);
@@ -121,7 +121,7 @@ void showHelp() {
 
   // Page 3: notes and commands.
   beginScreen();
-  setLayout(1);
+  setLayout(kTextLayout);
   setCursor(1, 3);
   setTextColour(10);
   putString(kHelpNotes);
@@ -132,5 +132,5 @@ void showHelp() {
   activeScreen = Screen::help;
   waitForSpace();
 
-  setLayout(i16(-gameState.bigGlyphs));
+  setLayout(boardLayout(gameState.bigGlyphs));
 }

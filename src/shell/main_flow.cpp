@@ -32,8 +32,8 @@ void runMainFlow() {
   if (answer == CGA) gameState.bigGlyphs = 0;
   gameState.videoType = answer;
   // The machine's frame clock follows the adapter: 70 Hz on VGA, 60 Hz on EGA and CGA.
-  pc::installAdapter(static_cast<pc::AdapterKind>(answer));
-  setLayout(0);
+  pc::installAdapter(answer);
+  setLayout(kSmallLayout);
   enterGraphicsMode();
 
   for (;;) {

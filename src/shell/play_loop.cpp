@@ -6,6 +6,7 @@
 #include "common/board.h"
 #include "common/int16.h"
 #include "common/key_codes.h"
+#include "devices/clock.h"
 #include "devices/keyboard.h"
 #include "devices/mouse.h"
 #include "devices/sound.h"
@@ -15,11 +16,11 @@
 #include "display/board_view.h"
 #include "display/text_output.h"
 #include "display/video_modes.h"
-#include "rules/end_of_game.h"
 #include "rules/maze_generator.h"
 #include "rules/moves.h"
 #include "shell/active_screen.h"
 #include "shell/edit_mode.h"
+#include "shell/end_of_game_screen.h"
 #include "shell/help_pages.h"
 #include "shell/highlight_letter.h"
 #include "shell/save_command.h"
@@ -50,7 +51,7 @@ int16_t flipFlag(int16_t flag) { return i16(1 - flag); }
 
 void startGame() {
   beginScreen();
-  generateMaze();
+  generateMaze(clockSeed());
   editCol = 10;
   editRow = 10;
   gameState.sideToMove = 1;
@@ -202,14 +203,14 @@ void dispatchCommand() {
 
 void takeLoadedMaze() {
   const CellCode marker = board[0];
-  if (marker == kSmallLayoutMark || marker == kBigLayoutMark) {
+  if (isMazeMarker(marker)) {
     gameState.bigGlyphs = i16(marker - kSmallLayoutMark);
     board[0] = VOID;
     enterGraphicsMode();
-    setLayout(i16(-gameState.bigGlyphs));
+    setLayout(boardLayout(gameState.bigGlyphs));
     redrawBoard();
   } else {
-    generateMaze();  // not a maze: a new random one in its place
+    generateMaze(clockSeed());  // not a maze: a new random one in its place
     redrawBoard();
   }
 }
@@ -234,6 +235,8 @@ void playGame() {
     dispatchCommand();
   }
 }
+
+uint16_t clockSeed() { return static_cast<uint16_t>(readTicks() & 0xFFFF); }
 
 void resetPlayLoopRecords() {
   lastKey = 0;

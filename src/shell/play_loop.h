@@ -18,4 +18,7 @@ void playGame();
 // mode; the scores, modes and side to move stay. Any other file is replaced by a new random maze.
 void takeLoadedMaze();
 
+// The seed of a new random maze: the low 16 bits of the BIOS tick count.
+uint16_t clockSeed();
+
 void resetPlayLoopRecords();

@@ -35,7 +35,7 @@ int32_t borderPhase = 99;
 
 void drawTitlePage() {
   beginScreen();
-  setLayout(1);
+  setLayout(kTextLayout);
   setCursor(28, 3);
   setTextColour(15);
   putString("+    D O D E V O Z    +\n\n");
@@ -120,7 +120,7 @@ int16_t titleScreen() {
           scatterTiles();
           delayTicks(10);
         }
-        setLayout(i16(-gameState.bigGlyphs));
+        setLayout(boardLayout(gameState.bigGlyphs));
         return k;
       }
     }

@@ -40,12 +40,12 @@ TEST_F(ComputerPlayer, FlowWeightsGrowWithTheBallsAbove) {
     int col, row;                                // the ball weighed
     int16_t weight;
   } cases[] = {
-      {"a lone ball", {"*"}, 10, 5, 1},
-      {"under a stack of two", {"*", "*", "*"}, 10, 7, 3},
-      {"under two side by side", {"**", "* "}, 10, 6, 3},
-      {"under three side by side", {"***", " * "}, 11, 6, 3},
-      {"three rows of three", {"***", "***", "***"}, 11, 7, 9},
-      {"a letter under a ball", {"*", "A"}, 10, 6, 0},
+      {"a lone ball", {"o"}, 10, 5, 1},
+      {"under a stack of two", {"o", "o", "o"}, 10, 7, 3},
+      {"under two side by side", {"oo", "o "}, 10, 6, 3},
+      {"under three side by side", {"ooo", " o "}, 11, 6, 3},
+      {"three rows of three", {"ooo", "ooo", "ooo"}, 11, 7, 9},
+      {"a letter under a ball", {"o", "A"}, 10, 6, 0},
   };
   for (const auto& c : cases) {
     emptyArena();
@@ -67,7 +67,7 @@ TEST_F(ComputerPlayer, FlowWeightsIgnoreBallsOutsideThePlayArea) {
 
 // A column of three balls on X, with Y below-left and Z below-right of the lowest ball.
 TEST_F(ComputerPlayer, ColumnOfThreeBallsWeighsTheThreeLettersBelowIt) {
-  paint(9, 5, {" * ", " * ", " * ", "YXZ"});
+  paint(9, 5, {" o ", " o ", " o ", "YXZ"});
   put(20, 20, 1);  // an A with no ball above it
   weigh();
   EXPECT_EQ(flowAt(10, 5), 1);
@@ -86,7 +86,7 @@ TEST_F(ComputerPlayer, ColumnOfThreeBallsWeighsTheThreeLettersBelowIt) {
 }
 
 TEST_F(ComputerPlayer, FlowChoiceInNegateModeTakesTheLightestLetterPresent) {
-  paint(9, 5, {" * ", "DCB"});  // B, C and D each weigh 2
+  paint(9, 5, {" o ", "DCB"});   // B, C and D each weigh 2
   put(20, 20, 5);                // E: no ball above, weight 1
   put(22, 20, 6);                // F: weight 1 too, later in the alphabet
   const struct {
@@ -117,7 +117,7 @@ TEST_F(ComputerPlayer, LookaheadLeavesNoTrace) {
   for (int big = 0; big <= 1; ++big) {
     if (big) useBigLayout(); else useSmallLayout();
     for (uint16_t seed : {uint16_t{5}, uint16_t{6}, uint16_t{7}}) {
-      generateMazeFromSeed(seed);
+      generateMaze(seed);
       // Play a few moves so that objects are hit and modes change.
       for (CellCode letter : {CellCode{1}, CellCode{5}, CellCode{9}, CellCode{13}}) {
         if (removeLetter(letter) > 0) dropBalls();
@@ -142,7 +142,7 @@ TEST_F(ComputerPlayer, LookaheadLeavesNoTrace) {
 // A trial whose explosion reaches row 0, outside the maze's rows, must leave no trace there
 // either, or the real move would not repeat it.
 TEST_F(ComputerPlayer, LookaheadRestoresRowsOutsideTheMaze) {
-  paint(10, 1, {"* !", "A! ", "!  "});
+  paint(10, 1, {"o g", "Ag ", "g  "});
   put(12, 0, GELIGNITE);
   put(20, 20, 2);
   const BoardCopy before = boardCopy();
@@ -152,7 +152,7 @@ TEST_F(ComputerPlayer, LookaheadRestoresRowsOutsideTheMaze) {
 
 TEST_F(ComputerPlayer, EqualOutcomesGoToTheEarliestLetter) {
   // Nothing can fall whatever is removed: every trial is worth the same.
-  paint(19, 10, {"=*=", "==="});
+  paint(19, 10, {"=o=", "==="});
   put(8, 20, 4);
   put(9, 20, 3);
   chooseByLookahead();
@@ -163,7 +163,7 @@ TEST_F(ComputerPlayer, EqualOutcomesGoToTheEarliestLetter) {
 
 TEST_F(ComputerPlayer, LookaheadTakesTheBestLead) {
   // Removing B lets one ball score; removing C lets two.
-  paint(9, 20, {" * ** ", "=B=CC=", "= =  ="});
+  paint(9, 20, {" o oo ", "=B=CC=", "= =  ="});
   gameState.sideToMove = 2;
   gameState.scoreRight = 90;
   chooseByLookahead();
@@ -172,7 +172,7 @@ TEST_F(ComputerPlayer, LookaheadTakesTheBestLead) {
 }
 
 TEST_F(ComputerPlayer, FarBehindItStillPlaysItsBestLetter) {
-  paint(9, 20, {" * ", "=C="});
+  paint(9, 20, {" o ", "=C="});
   put(20, 21, 2);
   gameState.scoreLeft = 0;
   gameState.scoreRight = 1500;
@@ -214,7 +214,7 @@ TEST_F(ComputerPlayer, RealMoveRepeatsItsTrialAndEndsWithTheLeadItShowed) {
   for (int big = 0; big <= 1; ++big) {
     if (big) useBigLayout(); else useSmallLayout();
     for (uint16_t seed = 100; seed < 104; ++seed) {
-      generateMazeFromSeed(seed);
+      generateMaze(seed);
       gameState.sideToMove = 1;
       // Twelve moves into the game, where balls meet open diagonals and objects.
       for (int move = 0; move < 12 && gameIsOver() == 0; ++move) {
@@ -245,7 +245,7 @@ TEST_F(ComputerPlayer, RealMoveRepeatsItsTrialAndEndsWithTheLeadItShowed) {
 }
 
 TEST_F(ComputerPlayer, Iq1PlaysTheHeaviestLetter) {
-  paint(10, 5, {"*", "*", "A"});
+  paint(10, 5, {"o", "o", "A"});
   put(20, 20, 2);
   gameState.iqLevel = 1;
   computerMove();

@@ -9,6 +9,7 @@
 #include "rules/board_fixture.h"
 #include "rules/machine_fixture.h"
 #include "rules/maze_generator.h"
+#include "support/pixel_index.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class Panel : public ::testing::Test {
     bool any = false;
     for (int y = (row - 1) * 14; y < row * 14; ++y) {
       for (int x = 74 * 8; x < 80 * 8; ++x) {
-        const int index = pc::pixelIndexAt(x, y);
+        const int index = support::pixelIndexAt(x, y);
         if (index == 0) continue;
         if (index != colour) return false;
         any = true;
@@ -46,7 +47,7 @@ TEST_F(Panel, Iq2MoveShowsTheLetterAndTheLeadItEndsWith) {
       resetRecords();
       startMachine(static_cast<int16_t>(big));
       gameState.showMoves = 0;
-      generateMazeFromSeed(seed);
+      generateMaze(seed);
       redrawBoard();
       gameState.sideToMove = static_cast<int16_t>(1 + seed % 2);
       gameState.iqLevel = 2;
@@ -64,7 +65,7 @@ TEST_F(Panel, Iq2MoveShowsTheLetterAndTheLeadItEndsWith) {
 
 TEST_F(Panel, Iq1MoveShowsTheWinningWeight) {
   emptyArena();
-  paint(10, 5, {"*", "*", "A"});
+  paint(10, 5, {"o", "o", "A"});
   put(20, 20, 2);
   gameState.iqLevel = 1;
   computerMove();
@@ -75,7 +76,7 @@ TEST_F(Panel, Iq1MoveShowsTheWinningWeight) {
 TEST_F(Panel, LookaheadShowsItsProgressAndLeavesTheBoardOnScreenAlone) {
   gameState.alphabetSize = 10;
   gameState.showMoves = 0;
-  generateMazeFromSeed(31);
+  generateMaze(31);
   redrawBoard();
   setTextColour(2);
   const std::vector<uint8_t> before = screenBytes();

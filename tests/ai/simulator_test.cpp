@@ -2,11 +2,13 @@
 // number of workers.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/files.h"
+#include "support/process.h"
 
 namespace {
 
@@ -19,16 +21,20 @@ struct SimRun {
 // is false, when it is dropped.
 SimRun runSimulator(const std::string& arguments, bool withErrors = true) {
   SimRun run;
-  const std::string command =
-      std::string(DODEVOZ_SIM_BINARY) + " " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::string text;
-  char chunk[4096];
-  size_t n = 0;
-  while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) text.append(chunk, n);
-  run.status = pclose(pipe);
-  std::istringstream in(text);
+  std::vector<std::string> args;
+  std::istringstream words(arguments);
+  for (std::string word; words >> word;) args.push_back(word);
+  const support::ScratchFolder folder;
+  const std::string outPath = folder.path("output.txt");
+  run.status = support::runProcess({DODEVOZ_SIM_BINARY,
+                                    args,
+                                    folder.folder(),
+                                    {},
+                                    outPath,
+                                    withErrors ? "" : "/dev/null",
+                                    0})
+                   .status;
+  std::istringstream in(support::readFile(outPath));
   for (std::string line; std::getline(in, line);) run.lines.push_back(line);
   return run;
 }

@@ -47,9 +47,9 @@ class DevicesTest : public ::testing::Test {
 // ---- Keyboard. ----
 
 TEST_F(DevicesTest, ExtendedKeysArriveAsZeroThenTheirScanCode) {
-  pc::keyboardPushExtended(pc::scan::F1);
+  pc::keyboardPushExtended(kF1);
   pc::keyboardPushCharacter(3);  // Ctrl-C is an ordinary key
-  pc::keyboardPushExtended(pc::scan::Up);
+  pc::keyboardPushExtended(kUp);
   pc::keyboardPushCharacter('a');
   const int16_t expected[] = {0, 59, 3, 0, 72, 'a', 0, 0};
   for (int16_t code : expected) EXPECT_EQ(pollKey(), code);

@@ -13,7 +13,7 @@ namespace {
 
 struct PixelCase {
   int16_t videoType;
-  int16_t layoutKind;  // 0 small, -1 big
+  int16_t bigGlyphs;   // the board layout: 0 small, 1 big
   int16_t x, y;
   int16_t element;     // 0: no cell
 };
@@ -26,7 +26,7 @@ TEST_P(CellAtPixel, GivesTheElementUnderThePointer) {
   resetDisplayState();
   resetRetrace();
   gameState.videoType = c.videoType;
-  setLayout(c.layoutKind);
+  setLayout(boardLayout(c.bigGlyphs));
   EXPECT_EQ(cellAtPixel(c.x, c.y), c.element) << "pixel " << c.x << "," << c.y;
 }
 
@@ -41,17 +41,17 @@ INSTANTIATE_TEST_SUITE_P(
         PixelCase{VGA, 0, 20, 336, 0},        // row 25, the floor, is not a cell
         PixelCase{EGA, 0, 10, 30, 3 * 40 + 1},  // a hopper cell left of the wall counts
         // Big layout, EGA/VGA: 24 x 21 cells from byte column 1.
-        PixelCase{VGA, -1, 0, 0, 41},         // left of the board: still column 1
-        PixelCase{VGA, -1, 7, 0, 41},
-        PixelCase{VGA, -1, 31, 0, 41},
-        PixelCase{VGA, -1, 32, 0, 42},
-        PixelCase{VGA, -1, 8, 315, 0},        // row 16, beyond lastRow 15
-        PixelCase{VGA, -1, 8, 314, 15 * 40 + 1},
-        PixelCase{VGA, -1, 8 + 24 * 24, 20, 0},  // column 25, beyond lastCol 24
+        PixelCase{VGA, 1, 0, 0, 41},         // left of the board: still column 1
+        PixelCase{VGA, 1, 7, 0, 41},
+        PixelCase{VGA, 1, 31, 0, 41},
+        PixelCase{VGA, 1, 32, 0, 42},
+        PixelCase{VGA, 1, 8, 315, 0},        // row 16, beyond lastRow 15
+        PixelCase{VGA, 1, 8, 314, 15 * 40 + 1},
+        PixelCase{VGA, 1, 8 + 24 * 24, 20, 0},  // column 25, beyond lastCol 24
         // Big layout, CGA: 16 x 8 cells from (72, 20).
-        PixelCase{CGA, -1, 80, 13, 41},       // less than one cell above the origin: row 1
-        PixelCase{CGA, -1, 80, 11, 0},        // row 0
-        PixelCase{CGA, -1, 72 + 16 * 23, 20 + 8 * 14, 15 * 40 + 24},
+        PixelCase{CGA, 1, 80, 13, 41},       // less than one cell above the origin: row 1
+        PixelCase{CGA, 1, 80, 11, 0},        // row 0
+        PixelCase{CGA, 1, 72 + 16 * 23, 20 + 8 * 14, 15 * 40 + 24},
         // Small layout, CGA: 16 x 8 cells.
         PixelCase{CGA, 0, 100, 20, 3 * 40 + 7},
         PixelCase{CGA, 0, 100, 199, 0}));     // row 25

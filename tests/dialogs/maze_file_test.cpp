@@ -73,7 +73,7 @@ class LoadMaze : public ::testing::Test {
 };
 
 TEST_F(LoadMaze, ReadsAnExactMazeFileOfEitherLayout) {
-  for (int16_t marker : {kBigLayoutMark, kSmallLayoutMark}) {
+  for (int16_t marker : {BIG_LAYOUT_MARK, kSmallLayoutMark}) {
     const std::vector<uint8_t> bytes = mazeBytes(marker, marker);
     write("m1", bytes);
     ASSERT_EQ(loadMaze("m1"), 1);
@@ -98,7 +98,7 @@ TEST_F(LoadMaze, TakesAnyMarkerThatIsNotAMazeWithoutLookingAtItsCells) {
   write("text", bytes);
   ASSERT_EQ(loadMaze("text"), 1);
   EXPECT_NE(board[0], kSmallLayoutMark);
-  EXPECT_NE(board[0], kBigLayoutMark);
+  EXPECT_NE(board[0], BIG_LAYOUT_MARK);
 }
 
 TEST_F(LoadMaze, RefusesBadFilesAndLeavesTheBoardAlone) {
@@ -106,13 +106,13 @@ TEST_F(LoadMaze, RefusesBadFilesAndLeavesTheBoardAlone) {
     const char* name;
     std::vector<uint8_t> bytes;
   };
-  std::vector<uint8_t> undrawable = mazeBytes(kBigLayoutMark, 0);
+  std::vector<uint8_t> undrawable = mazeBytes(BIG_LAYOUT_MARK, 0);
   setElement(undrawable, 500, 64);
   std::vector<uint8_t> negative = mazeBytes(kSmallLayoutMark, 0);
   setElement(negative, kMazeFileCells - 1, -1);
   const Case cases[] = {
       {"short", mazeBytes(kSmallLayoutMark, 1, 1000)},
-      {"odd", mazeBytes(kBigLayoutMark, 1, kMazeFileBytes - 1)},
+      {"odd", mazeBytes(BIG_LAYOUT_MARK, 1, kMazeFileBytes - 1)},
       {"empty", {}},
       {"cell64", undrawable},
       {"neg", negative},

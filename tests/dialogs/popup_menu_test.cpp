@@ -16,6 +16,7 @@
 #include "pc/power_on.h"
 #include "pc/text_grid.h"
 #include "shell/game_records.h"
+#include "support/pixel_index.h"
 #include "support/recording_host.h"
 
 namespace {
@@ -64,7 +65,7 @@ void startEgaScreen(int16_t videoType = EGA) {
   resetGameRecords();
   gameState.videoType = videoType;
   enterGraphicsMode();
-  setLayout(0);
+  setLayout(kSmallLayout);
 }
 
 char textAt(int col, int row) { return static_cast<char>(pc::textGridChar(col - 1, row - 1)); }
@@ -134,22 +135,22 @@ TEST(DrawMenu, DrawsLabelsAndAYellowFrame) {
     for (int j = 0; labels[i][j] != '\0'; ++j) EXPECT_EQ(textAt(3 + j, 2 + i), labels[i][j]);
   }
   // Left bar: two yellow pixels then black; right bar: the two rightmost pixels of byte 21.
-  EXPECT_EQ(pc::pixelIndexAt(0, 50), 14);
-  EXPECT_EQ(pc::pixelIndexAt(1, 50), 14);
-  EXPECT_EQ(pc::pixelIndexAt(2, 50), 0);
-  EXPECT_EQ(pc::pixelIndexAt(173, 50), 0);
-  EXPECT_EQ(pc::pixelIndexAt(174, 50), 14);
-  EXPECT_EQ(pc::pixelIndexAt(175, 111), 14);
-  EXPECT_EQ(pc::pixelIndexAt(176, 50), 0);
+  EXPECT_EQ(support::pixelIndexAt(0, 50), 14);
+  EXPECT_EQ(support::pixelIndexAt(1, 50), 14);
+  EXPECT_EQ(support::pixelIndexAt(2, 50), 0);
+  EXPECT_EQ(support::pixelIndexAt(173, 50), 0);
+  EXPECT_EQ(support::pixelIndexAt(174, 50), 14);
+  EXPECT_EQ(support::pixelIndexAt(175, 111), 14);
+  EXPECT_EQ(support::pixelIndexAt(176, 50), 0);
   // Top line at y 0, bottom line at y (6 + 2) * 14 = 112, across x 0..175.
-  EXPECT_EQ(pc::pixelIndexAt(100, 0), 14);
-  EXPECT_EQ(pc::pixelIndexAt(100, 112), 14);
-  EXPECT_EQ(pc::pixelIndexAt(175, 112), 14);
-  EXPECT_EQ(pc::pixelIndexAt(100, 113), 0);
+  EXPECT_EQ(support::pixelIndexAt(100, 0), 14);
+  EXPECT_EQ(support::pixelIndexAt(100, 112), 14);
+  EXPECT_EQ(support::pixelIndexAt(175, 112), 14);
+  EXPECT_EQ(support::pixelIndexAt(100, 113), 0);
   // Some label pixel is light green.
   bool green = false;
   for (int x = 24; x < 32; ++x)
-    for (int y = 14; y < 28; ++y) green = green || pc::pixelIndexAt(x, y) == 10;
+    for (int y = 14; y < 28; ++y) green = green || support::pixelIndexAt(x, y) == 10;
   EXPECT_TRUE(green);
 }
 
@@ -160,8 +161,8 @@ TEST(DrawMenu, StopsWithoutBottomLineOrFrameWhenItemsRunOut) {
   EXPECT_EQ(textAt(3, 2), 'O');
   EXPECT_EQ(textAt(3, 3), 'T');
   EXPECT_EQ(textAt(3, 4), 'T');  // the third label is drawn, but has no "]"
-  EXPECT_EQ(pc::pixelIndexAt(0, 30), 0);
-  EXPECT_EQ(pc::pixelIndexAt(40, 0), 0);
+  EXPECT_EQ(support::pixelIndexAt(0, 30), 0);
+  EXPECT_EQ(support::pixelIndexAt(40, 0), 0);
 }
 
 struct Selection {
@@ -190,7 +191,7 @@ TEST_P(PopUpMenu, FollowsTheRightButtonAndErasesTheBox) {
   EXPECT_EQ(textColour, 15);
   EXPECT_FALSE(pc::mousePointerVisible());
   for (int y = 0; y <= 112; ++y)
-    for (int x = 0; x <= 175; ++x) ASSERT_EQ(pc::pixelIndexAt(x, y), 0) << x << "," << y;
+    for (int x = 0; x <= 175; ++x) ASSERT_EQ(support::pixelIndexAt(x, y), 0) << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -229,8 +230,8 @@ TEST(PopUpMenuMarker, EndsAtOnceWithTheMouseOff) {
   int16_t key = -1;
   EXPECT_EQ(popUpMenu(20, 6, kItems, key), 0);
   EXPECT_EQ(key, 0);
-  EXPECT_EQ(pc::pixelIndexAt(0, 50), 0);
-  EXPECT_EQ(pc::pixelIndexAt(100, 112), 0);
+  EXPECT_EQ(support::pixelIndexAt(0, 50), 0);
+  EXPECT_EQ(support::pixelIndexAt(100, 112), 0);
 }
 
 }  // namespace

@@ -35,12 +35,12 @@ class BoardViewTest : public DisplayTest {
 
 TEST_F(BoardViewTest, EmptyIsPlainBrownOnEgaAndVgaAndBlackOnCga) {
   struct Case {
-    int16_t videoType, layout, colour;
+    int16_t videoType, bigGlyphs, colour;
   };
-  for (const Case c : {Case{EGA, 0, 6}, Case{VGA, 0, 6}, Case{VGA, -1, 6}, Case{CGA, 0, 0},
-                       Case{CGA, -1, 0}}) {
-    SCOPED_TRACE(testing::Message() << "adapter " << c.videoType << " layout " << c.layout);
-    useAdapter(c.videoType, c.layout);
+  for (const Case c : {Case{EGA, 0, 6}, Case{VGA, 0, 6}, Case{VGA, 1, 6}, Case{CGA, 0, 0},
+                       Case{CGA, 1, 0}}) {
+    SCOPED_TRACE(testing::Message() << "adapter " << c.videoType << " bigGlyphs " << c.bigGlyphs);
+    useAdapter(c.videoType, c.bigGlyphs);
     fillRect(0, 0, 80, static_cast<int16_t>(screenHeight()), 0xFF, 0x0000);
     drawCell(5, 5, EMPTY);
     const Picture p = capturePicture();
@@ -53,18 +53,18 @@ TEST_F(BoardViewTest, EmptyIsPlainBrownOnEgaAndVgaAndBlackOnCga) {
 
 TEST_F(BoardViewTest, CellsLieWhereTheLayoutPutsThem) {
   struct Case {
-    int16_t videoType, layout, col, row;
+    int16_t videoType, bigGlyphs, col, row;
     int x, y;
   };
   const Case cases[] = {
-      {VGA, 0, 1, 1, 0, 0},    {VGA, 0, 40, 25, 624, 336}, {EGA, -1, 1, 1, 8, 0},
-      {EGA, -1, 26, 16, 608, 315}, {CGA, 0, 40, 25, 624, 192}, {CGA, -1, 1, 1, 72, 20},
-      {CGA, -1, 26, 16, 472, 140},
+      {VGA, 0, 1, 1, 0, 0},    {VGA, 0, 40, 25, 624, 336}, {EGA, 1, 1, 1, 8, 0},
+      {EGA, 1, 26, 16, 608, 315}, {CGA, 0, 40, 25, 624, 192}, {CGA, 1, 1, 1, 72, 20},
+      {CGA, 1, 26, 16, 472, 140},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "adapter " << c.videoType << " cell " << c.col << ","
                                     << c.row);
-    useAdapter(c.videoType, c.layout);
+    useAdapter(c.videoType, c.bigGlyphs);
     drawCell(c.col, c.row, BALL);
     const Picture p = capturePicture();
     EXPECT_TRUE(showsGlyph(p, c.x, c.y, BALL));
@@ -83,19 +83,19 @@ TEST_F(BoardViewTest, CellsLieWhereTheLayoutPutsThem) {
 
 TEST_F(BoardViewTest, CellsOffTheBoardAndCodesOutsideTheSetLeaveTheScreenAlone) {
   struct Case {
-    int16_t videoType, layout, col, row, code;
+    int16_t videoType, bigGlyphs, col, row, code;
   };
   const Case cases[] = {
-      {VGA, 0, 5, 0, BALL},  {VGA, 0, 5, 26, BALL},  {VGA, -1, 5, 17, BALL},
-      {CGA, -1, 5, 17, BALL}, {CGA, -1, 5, 0, WALL}, {CGA, 0, 5, 26, WALL},
-      {VGA, 0, 0, 5, BALL},  {VGA, -1, 27, 5, BALL}, {CGA, -1, 27, 5, BALL},
-      {VGA, 0, 5, 5, -1},    {VGA, 0, 5, 5, 64},     {EGA, -1, 5, 5, 1000},
+      {VGA, 0, 5, 0, BALL},  {VGA, 0, 5, 26, BALL},  {VGA, 1, 5, 17, BALL},
+      {CGA, 1, 5, 17, BALL}, {CGA, 1, 5, 0, WALL}, {CGA, 0, 5, 26, WALL},
+      {VGA, 0, 0, 5, BALL},  {VGA, 1, 27, 5, BALL}, {CGA, 1, 27, 5, BALL},
+      {VGA, 0, 5, 5, -1},    {VGA, 0, 5, 5, 64},     {EGA, 1, 5, 5, 1000},
       {CGA, 0, 5, 5, -32768}, {VGA, 0, -3, -3, 70},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "adapter " << c.videoType << " layout " << c.layout
+    SCOPED_TRACE(testing::Message() << "adapter " << c.videoType << " bigGlyphs " << c.bigGlyphs
                                     << " cell " << c.col << "," << c.row << " code " << c.code);
-    useAdapter(c.videoType, c.layout);
+    useAdapter(c.videoType, c.bigGlyphs);
     fillRect(0, 0, 80, static_cast<int16_t>(screenHeight()), 0x5A, 0x0000);
     const Picture before = capturePicture();
     drawCell(c.col, c.row, c.code);
@@ -105,8 +105,8 @@ TEST_F(BoardViewTest, CellsOffTheBoardAndCodesOutsideTheSetLeaveTheScreenAlone) 
 
 TEST_F(BoardViewTest, TextScreensDrawTheirWholeTileFrameAfterTheBigLayout) {
   for (int16_t type : {VGA, CGA}) {
-    useAdapter(type, -1);  // boardRows 16, but the frame has 19 rows
-    setLayout(1);
+    useAdapter(type, 1);  // boardRows 16, but the frame has 19 rows
+    setLayout(kTextLayout);
     drawCell(26, 19, 3);
     drawCell(1, 17, 2);
     const Picture p = capturePicture();
@@ -151,7 +151,7 @@ TEST_F(BoardViewTest, ScoresShowThreeDigitsAndNegativesAMinusAndTwoDigits) {
 }
 
 TEST_F(BoardViewTest, BigLayoutScoresEndInColumnThreeAndStartInColumnTwentyFour) {
-  useAdapter(VGA, -1);
+  useAdapter(VGA, 1);
   gameState.scoreLeft = 123;
   gameState.scoreRight = 456;
   drawScores();
@@ -191,7 +191,7 @@ class RedrawTest : public BoardViewTest {
  protected:
   void SetUp() override {
     BoardViewTest::SetUp();
-    useAdapter(VGA, -1);
+    useAdapter(VGA, 1);
     for (int16_t row = 1; row <= 16; ++row) {
       for (int16_t col = 1; col <= 26; ++col) {
         board[row * kRowStride + col] = static_cast<int16_t>(1 + (col + row) % 26);
@@ -251,8 +251,8 @@ class BallStepTest : public BoardViewTest {
  protected:
   // A ball at (10, 5); the Board holds BLOCK around it, the screen shows stripes there instead,
   // so that every repaint from the Board shows.
-  void prepare(int16_t videoType, int16_t layout, int16_t fast) {
-    useAdapter(videoType, layout);
+  void prepare(int16_t videoType, int16_t bigGlyphs, int16_t fast) {
+    useAdapter(videoType, bigGlyphs);
     gameState.fastAnimation = fast;
     for (int16_t col = 9; col <= 11; ++col) {
       for (int16_t row = 5; row <= 6; ++row) {
@@ -267,19 +267,19 @@ class BallStepTest : public BoardViewTest {
 
 TEST_F(BallStepTest, FramesPerStepAndNeighbourRepairsOnADiagonal) {
   struct Case {
-    int16_t videoType, layout, fast;
+    int16_t videoType, bigGlyphs, fast;
     size_t frames;
     bool repairs;
   };
   const Case cases[] = {
-      {CGA, 0, 0, 1, false}, {CGA, -1, 0, 1, false}, {VGA, 0, 1, 1, false},
-      {EGA, -1, 1, 1, false}, {EGA, 0, 0, 2, true},   {VGA, -1, 0, 3, true},
+      {CGA, 0, 0, 1, false}, {CGA, 1, 0, 1, false}, {VGA, 0, 1, 1, false},
+      {EGA, 1, 1, 1, false}, {EGA, 0, 0, 2, true},   {VGA, 1, 0, 3, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "adapter " << c.videoType << " layout " << c.layout
+    SCOPED_TRACE(testing::Message() << "adapter " << c.videoType << " bigGlyphs " << c.bigGlyphs
                                     << " fast " << c.fast);
     host.pictures.clear();
-    prepare(c.videoType, c.layout, c.fast);
+    prepare(c.videoType, c.bigGlyphs, c.fast);
     animateBallStep(10, 5, 1, 1, BALL);
     EXPECT_EQ(host.pictures.size(), c.frames);
     const Picture p = capturePicture();
@@ -316,7 +316,7 @@ TEST_F(BallStepTest, VerticalSmallStepShowsTheHalfWayFrameAndRepaintsNoNeighbour
 }
 
 TEST_F(BallStepTest, DiagonalBigStepRepaintsBothSideCellsTwice) {
-  prepare(VGA, -1, 0);
+  prepare(VGA, 1, 0);
   animateBallStep(10, 5, 1, 1, BALL);
   ASSERT_EQ(host.pictures.size(), 3u);
   const int x = cellPx(10), y = cellPy(5);

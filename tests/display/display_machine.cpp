@@ -6,6 +6,7 @@
 #include "display/board_move_view.h"
 #include "display/text_output.h"
 #include "shell/game_records.h"
+#include "support/pixel_index.h"
 
 namespace displaytest {
 
@@ -17,7 +18,8 @@ Picture capturePicture() {
   p.pixels.resize(static_cast<size_t>(kWidth * p.height));
   for (int y = 0; y < p.height; ++y) {
     for (int x = 0; x < kWidth; ++x) {
-      p.pixels[static_cast<size_t>(y * kWidth + x)] = static_cast<uint8_t>(pc::pixelIndexAt(x, y));
+      p.pixels[static_cast<size_t>(y * kWidth + x)] =
+          static_cast<uint8_t>(support::pixelIndexAt(x, y));
     }
   }
   return p;
@@ -66,11 +68,11 @@ void DisplayTest::SetUp() {
 
 void DisplayTest::TearDown() { machine.reset(); }
 
-void DisplayTest::useAdapter(int16_t videoType, int16_t layoutKind) {
+void DisplayTest::useAdapter(int16_t videoType, int16_t bigGlyphs) {
   gameState.videoType = videoType;
-  gameState.bigGlyphs = layoutKind == 0 ? 0 : 1;
-  pc::installAdapter(static_cast<pc::AdapterKind>(videoType));
-  setLayout(layoutKind);
+  gameState.bigGlyphs = bigGlyphs;
+  pc::installAdapter(videoType);
+  setLayout(boardLayout(bigGlyphs));
   enterGraphicsMode();
 }
 

@@ -63,8 +63,8 @@ class DisplayTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // Selects the adapter, the board layout (0 small, -1 big) and enters its graphics mode.
-  void useAdapter(int16_t videoType, int16_t layoutKind = 0);
+  // Selects the adapter and the board layout of `bigGlyphs`, and enters its graphics mode.
+  void useAdapter(int16_t videoType, int16_t bigGlyphs = 0);
 
   CapturingHost host;
   std::optional<pc::PoweredOn> machine;

@@ -10,6 +10,7 @@
 #include "display_machine.h"
 #include "pc/bios_clock.h"
 #include "pc/video_memory.h"
+#include "support/pixel_index.h"
 
 namespace displaytest {
 namespace {
@@ -126,7 +127,7 @@ TEST_P(SlideTest, RevealScreenRaisesTheNewPictureFromBelowTheBottomEdge) {
   }
   EXPECT_EQ(host.startAddresses[0], 37536);
   EXPECT_EQ(pc::adapterStartAddress(), 0);
-  EXPECT_EQ(pc::pixelIndexAt(100, 0), 15);
+  EXPECT_EQ(support::pixelIndexAt(100, 0), 15);
 }
 
 TEST_P(SlideTest, WithoutRetraceBothSlidesStillEndInPlace) {
@@ -172,7 +173,7 @@ TEST_F(VideoModesTest, CgaAndEgaScreensChangeWithoutSliding) {
     revealScreen();
     EXPECT_EQ(pc::framesBegun(), start);
     EXPECT_EQ(pc::adapterStartAddress(), 0);
-    EXPECT_EQ(pc::pixelIndexAt(5, 5), 15);
+    EXPECT_EQ(support::pixelIndexAt(5, 5), 15);
   }
 }
 
@@ -185,7 +186,7 @@ struct Geometry {
 };
 
 struct LayoutCase {
-  int16_t kind;
+  LayoutKind kind;
   int16_t videoType;
   Geometry expected;
 };
@@ -214,14 +215,14 @@ void expectGeometry(const Geometry& e) {
 
 TEST_F(VideoModesTest, GeometryTableForEveryBoardKindAndAdapter) {
   const LayoutCase cases[] = {
-      {0, CGA, kSmallCga}, {0, EGA, kSmallEga}, {0, VGA, kSmallEga},
-      {-1, CGA, kBigCga},  {-1, EGA, kBigEga},  {-1, VGA, kBigEga},
-      {2, VGA, kBigEga},   {-32768, CGA, kBigCga}, {27, EGA, kBigEga},
+      {kSmallLayout, CGA, kSmallCga}, {kSmallLayout, EGA, kSmallEga},
+      {kSmallLayout, VGA, kSmallEga}, {kBigLayout, CGA, kBigCga},
+      {kBigLayout, EGA, kBigEga},     {kBigLayout, VGA, kBigEga},
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " adapter " << c.videoType);
     gameState.videoType = c.videoType;
-    setLayout(c.kind == 0 ? -1 : 0);  // start from the other layout
+    setLayout(c.kind == kSmallLayout ? kBigLayout : kSmallLayout);  // start from the other layout
     setLayout(c.kind);
     expectGeometry(c.expected);
   }
@@ -230,22 +231,22 @@ TEST_F(VideoModesTest, GeometryTableForEveryBoardKindAndAdapter) {
 TEST_F(VideoModesTest, TextLayoutChangesOnlyCellsGlyphsAndOrigin) {
   struct TextCase {
     int16_t videoType;
-    int16_t boardKind;
+    LayoutKind boardKind;
     Geometry boardBefore;
     int16_t width, height, glyphBytes;
     const GlyphSet* set;
   };
   const TextCase cases[] = {
-      {VGA, 0, kSmallEga, 3, 18, 216, &egaBorderTiles},
-      {EGA, -1, kBigEga, 3, 18, 216, &egaBorderTiles},
-      {CGA, 0, kSmallCga, 3, 10, 30, &cgaBorderTiles},
-      {CGA, -1, kBigCga, 3, 10, 30, &cgaBorderTiles},
+      {VGA, kSmallLayout, kSmallEga, 3, 18, 216, &egaBorderTiles},
+      {EGA, kBigLayout, kBigEga, 3, 18, 216, &egaBorderTiles},
+      {CGA, kSmallLayout, kSmallCga, 3, 10, 30, &cgaBorderTiles},
+      {CGA, kBigLayout, kBigCga, 3, 10, 30, &cgaBorderTiles},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "adapter " << c.videoType << " board " << c.boardKind);
     gameState.videoType = c.videoType;
     setLayout(c.boardKind);
-    setLayout(1);
+    setLayout(kTextLayout);
     Geometry expected = c.boardBefore;
     expected.cellWidthBytes = c.width;
     expected.cellHeightPx = c.height;

@@ -1,7 +1,5 @@
 #include "e2e_support.h"
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +8,9 @@
 #include <sstream>
 
 #include "pc/render.h"
+#include "pc/text_grid.h"
 #include "support/files.h"
+#include "support/process.h"
 
 namespace e2e {
 
@@ -18,29 +18,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string shellQuoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) {
-    if (c == '\'') {
-      q += "'\\''";
-    } else {
-      q += c;
-    }
-  }
-  return q + "'";
-}
-
 // A UTF-8 string as code points, so text columns can be counted.
 std::u32string codePoints(const std::string& s) {
   std::u32string out;
   for (size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-    char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k <= extra && i + k < s.size(); ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out += cp;
-    i += static_cast<size_t>(extra) + 1;
+    char32_t cp = 0;
+    const size_t length = pc::decodeUtf8(s, i, cp);
+    out += length > 0 ? cp : U'\uFFFD';
+    i += length > 0 ? length : 1;
   }
   return out;
 }
@@ -69,10 +54,7 @@ int16_t Run::cell(int col, int row) const {
 }
 
 Json Run::savedState(const std::string& name) const {
-  Json j;
-  std::string error;
-  parseJson(support::readFile(folder + "/" + name), j, error);
-  return j;
+  return support::readJsonFile(folder + "/" + name);
 }
 
 Image Run::savedShot(const std::string& name) const {
@@ -94,20 +76,12 @@ Run runScript(const std::string& name, const std::string& script,
   const std::string shotPath = run.folder + "/screen.png";
   const std::string outPath = run.folder + "/output.txt";
   std::ofstream(scriptPath) << script;
-  std::string command = "cd ";
-  command += shellQuoted(run.folder);
-  command += " && ";
-  command += shellQuoted(DODEVOZ_BINARY);
-  command += " --headless --script script.txt --state state.json --screenshot screen.png";
-  for (const std::string& a : extraArgs) {
-    command += ' ';
-    command += shellQuoted(a);
-  }
-  command += " > ";
-  command += shellQuoted(outPath);
-  command += " 2>&1";
-  const int status = std::system(command.c_str());
-  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::vector<std::string> args = {"--headless", "--script",     "script.txt", "--state",
+                                   "state.json", "--screenshot", "screen.png"};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  // Standard output and standard error together, in the order the program wrote them.
+  run.exitStatus =
+      support::runProcess({DODEVOZ_BINARY, args, run.folder, {}, outPath, "", 0}).status;
   run.output = support::readFile(outPath);
   std::string error;
   if (!parseJson(support::readFile(statePath), run.state, error)) run.output += "\n(state file: " + error + ")";
@@ -116,7 +90,5 @@ Run runScript(const std::string& name, const std::string& script,
 }
 
 uint32_t paletteColour(int index) { return pc::paletteRgb(index & 15); }
-
-std::string mazesFolder() { return std::string(DODEVOZ_SOURCE_DIR) + "/mazes"; }
 
 }  // namespace e2e

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "support/json.h"
 #include "support/png.h"
 
@@ -15,6 +16,7 @@ using support::Image;
 using support::Json;
 using support::parseJson;
 using support::readPng;
+using support::sourceMazes;
 
 struct Run {
   int exitStatus = -1;
@@ -42,8 +44,5 @@ Run runScript(const std::string& name, const std::string& script,
 
 // The RGB of palette index i of the standard 16 colours.
 uint32_t paletteColour(int index);
-
-// The source tree's mazes/ folder.
-std::string mazesFolder();
 
 }  // namespace e2e

@@ -29,9 +29,11 @@ std::string mazeFolder() {
   const fs::path folder =
       fs::temp_directory_path() / ("dodevoz-e2e-load-mazes-" + std::to_string(getpid()));
   fs::create_directories(folder);
-  fs::copy_file(e2e::mazesFolder() + "/sml2", folder / "sml2", fs::copy_options::overwrite_existing);
-  fs::copy_file(e2e::mazesFolder() + "/big1", folder / "big1", fs::copy_options::overwrite_existing);
-  const std::vector<uint8_t> sml2 = readBytes(e2e::mazesFolder() + "/sml2");
+  fs::copy_file(e2e::sourceMazes() + "/sml2", folder / "sml2",
+                fs::copy_options::overwrite_existing);
+  fs::copy_file(e2e::sourceMazes() + "/big1", folder / "big1",
+                fs::copy_options::overwrite_existing);
+  const std::vector<uint8_t> sml2 = readBytes(e2e::sourceMazes() + "/sml2");
   std::ofstream(folder / "short", std::ios::binary)
       .write(reinterpret_cast<const char*>(sml2.data()), 1000);
   std::ofstream text(folder / "text", std::ios::binary);
@@ -76,7 +78,7 @@ TEST_P(LoadCommand, LoadsOrRefuses) {
   EXPECT_EQ(run.intField("scoreLeft"), 100);
   EXPECT_EQ(run.intField("sideToMove"), 1);
   if (c.mazeFile != nullptr) {
-    const std::vector<uint8_t> bytes = readBytes(e2e::mazesFolder() + "/" + c.mazeFile);
+    const std::vector<uint8_t> bytes = readBytes(e2e::sourceMazes() + "/" + c.mazeFile);
     ASSERT_EQ(bytes.size(), 2200u);
     for (size_t e = 1; e < 1100; ++e) {
       const int16_t v = static_cast<int16_t>(bytes[2 * e] | (bytes[2 * e + 1] << 8));
@@ -104,7 +106,7 @@ TEST(LoadCommand, EscapeAtThePromptLoadsNothing) {
   const e2e::Run run = runScript("load-esc",
                                  "key e\nkey SPACE\nwait 30\nstate before.json\nkey F7\nkeys big1\n"
                                  "key ESC\nwait 20\n",
-                                 {"--maze-dir", e2e::mazesFolder(), "--start-ticks", "4660"});
+                                 {"--maze-dir", e2e::sourceMazes(), "--start-ticks", "4660"});
   ASSERT_EQ(run.exitStatus, 0) << run.output;
   const e2e::Json before = run.savedState("before.json");
   for (size_t e = 0; e < 2000; ++e) ASSERT_EQ(run.state["board"][e].asInt(), before["board"][e].asInt());
@@ -113,10 +115,11 @@ TEST(LoadCommand, EscapeAtThePromptLoadsNothing) {
 }
 
 TEST(LoadCommand, BigMazeAfterASmallOneSwitchesTheLayoutBack) {
-  const e2e::Run run = runScript("load-both",
-                                 "key e\nkey SPACE\nwait 30\nkey F7\nkeys sml1\nkey ENTER\nwait 20\n"
-                                 "state small.json\nshot small.png\nkey F7\nkeys big2\nkey ENTER\nwait 20\n",
-                                 {"--maze-dir", e2e::mazesFolder(), "--start-ticks", "4660"});
+  const e2e::Run run =
+      runScript("load-both",
+                "key e\nkey SPACE\nwait 30\nkey F7\nkeys sml1\nkey ENTER\nwait 20\n"
+                "state small.json\nshot small.png\nkey F7\nkeys big2\nkey ENTER\nwait 20\n",
+                {"--maze-dir", e2e::sourceMazes(), "--start-ticks", "4660"});
   ASSERT_EQ(run.exitStatus, 0) << run.output;
   EXPECT_EQ(run.savedState("small.json")["bigGlyphs"].asInt(), 0);
   EXPECT_EQ(run.intField("bigGlyphs"), 1);

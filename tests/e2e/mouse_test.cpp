@@ -14,7 +14,9 @@ using e2e::runScript;
 const char kStartOnSml1[] =
     "key e\nkey SPACE\nwait 30\nkey F7\nkeys sml1\nkey ENTER\nwait 20\n";
 
-std::vector<std::string> mazeArgs() { return {"--maze-dir", e2e::mazesFolder(), "--start-ticks", "4660"}; }
+std::vector<std::string> mazeArgs() {
+  return {"--maze-dir", e2e::sourceMazes(), "--start-ticks", "4660"};
+}
 
 // Pixel of the middle of a small-layout cell on VGA (16 x 14 cells).
 std::string mouseAt(int col, int row, const char* buttons) {

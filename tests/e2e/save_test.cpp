@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "support/files.h"
+#include "support/process.h"
 
 namespace {
 
@@ -175,14 +177,12 @@ TEST(SavedMaze, TheMazeToolPicturesItByName) {
                                     {"--start-ticks", "4660"});
   ASSERT_EQ(saving.exitStatus, 0) << saving.output;
   ASSERT_TRUE(fs::exists(home.mazes() / "Pic"));
-  const std::string command = "cd '" + home.root().string() + "' && '" + DODEVOZ_MAZE_TOOL +
-                              "' picture pic 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string picture;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) picture.append(buffer, n);
-  ASSERT_EQ(pclose(pipe), 0) << picture;
+  const std::string outPath = (home.root() / "picture.txt").string();
+  const int status =
+      support::runProcess({DODEVOZ_MAZE_TOOL, {"picture", "pic"}, home.root(), {}, outPath, "", 0})
+          .status;
+  const std::string picture = support::readFile(outPath);
+  ASSERT_EQ(status, 0) << picture;
   EXPECT_NE(picture.find("\nlayout big\n"), std::string::npos) << picture;
   // Row 10 holds the edits Q, BALL and WALL from column 10 on; row 11 the GELIGNITE at column 11.
   const size_t row10 = picture.find("\n10 ");
@@ -230,44 +230,45 @@ TEST_P(FailedSave, LeavesTheGameAndTheFoldersAsTheyWere) {
   EXPECT_EQ(run.textAt(1, 19, 12), message + std::string(12 - message.size(), ' ')) << run.textRow(19);
   // Nothing was saved, made or left behind, and the installed mazes are as they were.
   EXPECT_EQ(entriesUnder(home.root()), entriesBefore);
-  EXPECT_FALSE(fs::exists(fs::path(e2e::mazesFolder()) / "keep"));
+  EXPECT_FALSE(fs::exists(fs::path(e2e::sourceMazes()) / "keep"));
 }
 
 // As root, a folder's permissions stop nothing: the folders that cannot be written are a
 // folder under /proc, and a file where a folder should be.
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedSave,
-    ::testing::Values(
-        FailCase{"dataUnderProc", "keep", "Save Error!",
-                 [](const ScratchHome&) {
-                   setenv("XDG_DATA_HOME", "/proc/dodevoz-saves", 1);
-                   return std::vector<std::string>{};
-                 }},
-        FailCase{"mazeDirProc", "keep", "Save Error!",
-                 [](const ScratchHome&) { return std::vector<std::string>{"--maze-dir", "/proc"}; }},
-        FailCase{"mazeFolderIsAFile", "keep", "Save Error!",
-                 [](const ScratchHome& h) {
-                   fs::create_directories(h.mazes().parent_path());
-                   std::ofstream(h.mazes()) << "a file, not a folder";
-                   return std::vector<std::string>{};
-                 }},
-        FailCase{"homeIsAFile", "keep", "Save Error!",
-                 [](const ScratchHome& h) {
-                   std::ofstream(h.root() / "homefile") << "a file";
-                   unsetenv("XDG_DATA_HOME");
-                   setenv("HOME", (h.root() / "homefile").c_str(), 1);
-                   return std::vector<std::string>{};
-                 }},
-        FailCase{"installedMazes", "keep", "Save Error!",
-                 [](const ScratchHome&) {
-                   return std::vector<std::string>{"--maze-dir", e2e::mazesFolder()};
-                 }},
-        FailCase{"nameWithPlus", "a+b", "Save Error!", asUsual},
-        FailCase{"nameWithSpace", "a b", "Save Error!", asUsual},
-        FailCase{"deviceName", "con", "Save Error!", asUsual},
-        FailCase{"dotDot", "..", "Save Error!", asUsual},
-        FailCase{"emptyName", "", "", asUsual},
-        FailCase{"escape", "keep", "", asUsual, true}),
+    ::testing::Values(FailCase{"dataUnderProc", "keep", "Save Error!",
+                               [](const ScratchHome&) {
+                                 setenv("XDG_DATA_HOME", "/proc/dodevoz-saves", 1);
+                                 return std::vector<std::string>{};
+                               }},
+                      FailCase{"mazeDirProc", "keep", "Save Error!",
+                               [](const ScratchHome&) {
+                                 return std::vector<std::string>{"--maze-dir", "/proc"};
+                               }},
+                      FailCase{"mazeFolderIsAFile", "keep", "Save Error!",
+                               [](const ScratchHome& h) {
+                                 fs::create_directories(h.mazes().parent_path());
+                                 std::ofstream(h.mazes()) << "a file, not a folder";
+                                 return std::vector<std::string>{};
+                               }},
+                      FailCase{"homeIsAFile", "keep", "Save Error!",
+                               [](const ScratchHome& h) {
+                                 std::ofstream(h.root() / "homefile") << "a file";
+                                 unsetenv("XDG_DATA_HOME");
+                                 setenv("HOME", (h.root() / "homefile").c_str(), 1);
+                                 return std::vector<std::string>{};
+                               }},
+                      FailCase{"installedMazes", "keep", "Save Error!",
+                               [](const ScratchHome&) {
+                                 return std::vector<std::string>{"--maze-dir", e2e::sourceMazes()};
+                               }},
+                      FailCase{"nameWithPlus", "a+b", "Save Error!", asUsual},
+                      FailCase{"nameWithSpace", "a b", "Save Error!", asUsual},
+                      FailCase{"deviceName", "con", "Save Error!", asUsual},
+                      FailCase{"dotDot", "..", "Save Error!", asUsual},
+                      FailCase{"emptyName", "", "", asUsual},
+                      FailCase{"escape", "keep", "", asUsual, true}),
     [](const ::testing::TestParamInfo<FailCase>& info) { return std::string(info.param.name); });
 
 // A folder without write permission stops every user but root.
@@ -300,7 +301,7 @@ TEST_P(ReplaceQuestion, OnlyYesReplacesTheFile) {
   const ReplaceCase& c = GetParam();
   ScratchHome home(std::string("replace-") + c.name);
   fs::create_directories(home.mazes());
-  const std::vector<uint8_t> old = readBytes(fs::path(e2e::mazesFolder()) / "sml1");
+  const std::vector<uint8_t> old = readBytes(fs::path(e2e::sourceMazes()) / "sml1");
   writeBytes(home.mazes() / c.existing, old);
   const e2e::Run run = runScript(std::string("save-replace-") + c.name,
                                  gameStart(true) + "state before.json\nkey F8\nkeys " +

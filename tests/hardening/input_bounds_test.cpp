@@ -8,7 +8,7 @@
 #include "common/board.h"
 #include "dialogs/popup_menu.h"
 #include "display/video_modes.h"
-#include "host/headless/script.h"
+#include "host/support/script.h"
 #include "host/support/options.h"
 #include "shell/game_records.h"
 #include "shell/play_loop.h"

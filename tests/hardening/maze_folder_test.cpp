@@ -91,13 +91,15 @@ TEST(MazeFolder, NamesThatAreNotPlainFilesOfTheFolderAreRefused) {
         dir, {}, 120);
     ASSERT_FALSE(r.timedOut);
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string before = hardening::readFile(dir.path("before.json"));
-    const std::string after = hardening::readFile(dir.path("after.json"));
-    ASSERT_EQ(hardening::jsonField(before, "screen"), "\"play\"");
-    EXPECT_EQ(hardening::jsonField(after, "screen"), "\"play\"");
-    const bool refused = after.find("Load Error!") != std::string::npos;
+    const hardening::Json before = hardening::readJsonFile(dir.path("before.json"));
+    const hardening::Json after = hardening::readJsonFile(dir.path("after.json"));
+    ASSERT_EQ(before["screen"].asString(), "play");
+    EXPECT_EQ(after["screen"].asString(), "play");
+    const bool refused =
+        hardening::readFile(dir.path("after.json")).find("Load Error!") != std::string::npos;
     EXPECT_EQ(refused, !c.loads);
-    EXPECT_EQ(hardening::jsonField(after, "bigGlyphs"), c.loads ? "0" : "1");
+    EXPECT_EQ(after["bigGlyphs"].type, hardening::Json::Type::Number);
+    EXPECT_EQ(after["bigGlyphs"].asInt(), c.loads ? 0 : 1);
     if (!c.loads) {
       EXPECT_EQ(hardening::boardOf(after), hardening::boardOf(before));
     }

@@ -1,15 +1,13 @@
 // The monkey's checker: it passes what a sound run leaves, and catches a screenshot whose board
 // differs from the state, a state that breaks an invariant, and a clock that did not move on.
-#include <png.h>
-
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "host/support/png_writer.h"
 #include "run_support.h"
+#include "support/png.h"
 
 namespace {
 
@@ -51,22 +49,15 @@ TEST_F(MonkeyCheck, PassesASoundRunAndComparesTheBoardOnTheScreen) {
 }
 
 TEST_F(MonkeyCheck, CatchesACellOfTheScreenThatIsNotTheBoards) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, dir_.path("end.png").c_str()));
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-  const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-  for (size_t i = 0; i < pixels.size(); ++i)
-    pixels[i] = static_cast<uint32_t>(rgb[3 * i] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2]);
+  support::Image shot;
+  std::string error;
+  ASSERT_TRUE(support::readPng(dir_.path("end.png"), shot, &error)) << error;
+  const int width = shot.width, height = shot.height;
+  std::vector<uint32_t>& pixels = shot.rgb;
   // One pixel in the board, where no panel text lies, nor the pointer (at the top right corner,
   // or in the middle of the screen after a game start has reset the mouse driver).
   uint32_t& p = pixels[static_cast<size_t>(height / 2 + 40) * width + width / 2 + 40];
   p ^= 0xFFFFFF;
-  std::string error;
   ASSERT_TRUE(host::writePng(dir_.path("end.png"), pixels.data(), width, height, error)) << error;
 
   const hardening::Result r = check();

@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/json.h"
 
 namespace hardening {
 
+using support::Json;
 using support::readFile;
+using support::readJsonFile;
 using support::ScratchFolder;
+using support::sourceMazes;
 
 struct Result {
   int status = -1;     // the exit status, or -1 when the program did not exit (a signal)
@@ -27,13 +31,8 @@ Result run(const std::string& program, const std::vector<std::string>& args,
 // The dodevoz program and the monkey's checker, as built beside each other.
 std::string dodevozBinary();
 std::string monkeyBinary();
-// The folder of mazes that come with the game.
-std::string sourceMazes();
 
-// The source text of a top-level field of the flat state file: a number, a string with its
-// quotes, or an array; "" when it is missing.
-std::string jsonField(const std::string& json, const std::string& name);
 // The numbers of the state file's board.
-std::vector<int> boardOf(const std::string& json);
+std::vector<int> boardOf(const Json& state);
 
 }  // namespace hardening

@@ -154,7 +154,7 @@ TEST(HeadlessRun, KeysArriveInOrderAndAfterTheirWait) {
             0);
   std::vector<uint8_t> codes;
   for (const Seen::Key& k : seen.keys) codes.push_back(k.code);
-  EXPECT_EQ(codes, (std::vector<uint8_t>{'a', 'b', 0, pc::scan::F1, 200, 27}));
+  EXPECT_EQ(codes, (std::vector<uint8_t>{'a', 'b', 0, kF1, 200, 27}));
   ASSERT_EQ(seen.keys.size(), 6u);
   // Steps other than wait take no time: the first keys come at the first wait of the machine.
   EXPECT_EQ(seen.keys[0].at, 1 * kMs);
@@ -176,7 +176,7 @@ TEST(HeadlessRun, AProgramThatReturnsEndsTheRunWithItsFiles) {
   o.state = dir.path("end.json");
   EXPECT_EQ(hosttest::runHeadless(o, returnAtOnce), 0);
   EXPECT_TRUE(seen.started);
-  EXPECT_FALSE(hosttest::jsonField(hosttest::readFile(o.state), "videoMode").empty());
+  EXPECT_TRUE(hosttest::readJsonFile(o.state).has("videoMode"));
 }
 
 TEST(HeadlessRun, FrameLimitStopsWithStatus3AndSaysSo) {
@@ -190,7 +190,7 @@ TEST(HeadlessRun, FrameLimitStopsWithStatus3AndSaysSo) {
   EXPECT_NE(errors.find("stopped after 5 display frames"), std::string::npos) << errors;
   EXPECT_EQ(pc::framesBegun(), 5u);
   // The end-of-run files are still written.
-  EXPECT_EQ(hosttest::jsonField(hosttest::readFile(o.state), "frames"), "5");
+  EXPECT_EQ(hosttest::readJsonFile(o.state)["frames"].asInt(), 5);
 }
 
 TEST(HeadlessRun, ZeroFrameLimitMeansNone) {
@@ -302,8 +302,8 @@ TEST(HeadlessRun, ShotAndStateStepsSaveTheMomentTheyRun) {
   ASSERT_TRUE(hosttest::readPng(dir.path("early.png"), p));
   EXPECT_EQ(p.width, 640);
   EXPECT_EQ(p.height, 350);
-  EXPECT_EQ(hosttest::jsonField(hosttest::readFile(dir.path("early.json")), "frames"), "7");
-  EXPECT_EQ(hosttest::jsonField(hosttest::readFile(dir.path("late.json")), "frames"), "14");
+  EXPECT_EQ(hosttest::readJsonFile(dir.path("early.json"))["frames"].asInt(), 7);
+  EXPECT_EQ(hosttest::readJsonFile(dir.path("late.json"))["frames"].asInt(), 14);
 }
 
 TEST(HeadlessRun, StateFileHoldsTheMachineFields) {
@@ -313,16 +313,18 @@ TEST(HeadlessRun, StateFileHoldsTheMachineFields) {
   o.startTicks = 1000;
   o.state = dir.path("end.json");
   ASSERT_EQ(hosttest::runHeadless(o, drawThenPoll), 0);
-  const std::string json = hosttest::readFile(o.state);
-  EXPECT_EQ(hosttest::jsonField(json, "videoMode"), "3");
+  const hosttest::Json json = hosttest::readJsonFile(o.state);
+  EXPECT_EQ(json["videoMode"].asInt(), 3);
   // One second of machine time: 70 frames, 18 ticks after the start count.
-  EXPECT_EQ(hosttest::jsonField(json, "frames"), "70");
-  EXPECT_EQ(hosttest::jsonField(json, "ticks"), "1018");
-  EXPECT_EQ(hosttest::jsonField(json, "cursor"), "[9,1]");
-  std::vector<std::string> text = hosttest::jsonStrings(hosttest::jsonField(json, "text"));
-  ASSERT_EQ(text.size(), 25u);
-  EXPECT_EQ(text[0], "PRINT ME" + std::string(72, ' '));
-  EXPECT_EQ(text[24], std::string(80, ' '));
+  EXPECT_EQ(json["frames"].asInt(), 70);
+  EXPECT_EQ(json["ticks"].asInt(), 1018);
+  ASSERT_EQ(json["cursor"].items.size(), 2u);
+  EXPECT_EQ(json["cursor"][0].asInt(), 9);
+  EXPECT_EQ(json["cursor"][1].asInt(), 1);
+  const hosttest::Json& text = json["text"];
+  ASSERT_EQ(text.items.size(), 25u);
+  EXPECT_EQ(text[0].asString(), "PRINT ME" + std::string(72, ' '));
+  EXPECT_EQ(text[24].asString(), std::string(80, ' '));
 }
 
 TEST(HeadlessRun, StartTicksDefaultToMidnight) {
@@ -331,7 +333,9 @@ TEST(HeadlessRun, StartTicksDefaultToMidnight) {
   host::Options o;
   o.state = dir.path("end.json");
   ASSERT_EQ(hosttest::runHeadless(o, pollForever), 0);
-  EXPECT_EQ(hosttest::jsonField(hosttest::readFile(o.state), "ticks"), "0");
+  const hosttest::Json json = hosttest::readJsonFile(o.state);
+  ASSERT_TRUE(json.has("ticks"));
+  EXPECT_EQ(json["ticks"].asInt(), 0);
 }
 
 TEST(HeadlessRun, MouseStepsHoldUntilTheNext) {

@@ -54,48 +54,4 @@ bool readWav(const std::string& path, Sound& sound) {
   return true;
 }
 
-std::string jsonField(const std::string& json, const std::string& name) {
-  const std::string key = "\"" + name + "\":";
-  size_t at = json.find(key);
-  if (at == std::string::npos) return "";
-  // Copies the value up to the comma or bracket that ends it, leaving out blanks between tokens.
-  std::string value;
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = at + key.size(); i < json.size(); ++i) {
-    const char c = json[i];
-    if (inString) {
-      value.push_back(c);
-      if (c == '\\' && i + 1 < json.size()) value.push_back(json[++i]);
-      else if (c == '"') inString = false;
-      continue;
-    }
-    if ((c == ',' || c == ']' || c == '}') && depth == 0) break;
-    if (c == '[' || c == '{') ++depth;
-    if (c == ']' || c == '}') --depth;
-    if (c == '"') inString = true;
-    if (c != ' ' && c != '\n' && c != '\t' && c != '\r') value.push_back(c);
-  }
-  return value;
-}
-
-std::vector<std::string> jsonStrings(const std::string& arrayText) {
-  std::vector<std::string> out;
-  bool inString = false;
-  for (size_t i = 0; i < arrayText.size(); ++i) {
-    const char c = arrayText[i];
-    if (!inString) {
-      if (c == '"') {
-        inString = true;
-        out.emplace_back();
-      }
-      continue;
-    }
-    if (c == '\\' && i + 1 < arrayText.size()) out.back().push_back(arrayText[++i]);
-    else if (c == '"') inString = false;
-    else out.back().push_back(c);
-  }
-  return out;
-}
-
 }  // namespace hosttest

@@ -10,11 +10,14 @@
 
 #include "host/support/options.h"
 #include "support/files.h"
+#include "support/json.h"
 #include "support/png.h"
 
 namespace hosttest {
 
+using support::Json;
 using support::readFile;
+using support::readJsonFile;
 using support::ScratchFolder;
 
 // Runs `program` on the headless host with these options (headless is set), capturing standard
@@ -31,11 +34,5 @@ struct Sound {
 };
 // Reads a 16-bit PCM WAV as this project writes it (the header fields are checked by the caller).
 bool readWav(const std::string& path, Sound& sound);
-
-// The value of a top-level field of a JSON object as its source text (a number, a string with its
-// quotes, an array), or "" when it is missing. Enough for the flat state file.
-std::string jsonField(const std::string& json, const std::string& name);
-// The strings of a JSON array of strings, decoded (only \" and \\ escapes are expected).
-std::vector<std::string> jsonStrings(const std::string& arrayText);
 
 }  // namespace hosttest

@@ -33,8 +33,8 @@ TEST(Options, TableOfCommandLines) {
   const std::vector<OptionCase> cases = {
       {{}, [](host::Options&) {}, ""},
       {{"--headless"}, [](host::Options& o) { o.headless = true; }, ""},
-      {{"--headless", "--script", "in.txt", "--screenshot", "a.png", "--state", "s.json",
-        "--audio", "a.wav"},
+      {{"--headless", "--script", "in.txt", "--screenshot", "a.png", "--state", "s.json", "--audio",
+        "a.wav"},
        [](host::Options& o) {
          o.headless = true;
          o.script = std::string("in.txt");
@@ -43,8 +43,7 @@ TEST(Options, TableOfCommandLines) {
          o.audio = std::string("a.wav");
        },
        ""},
-      {{"--headless", "--script=in.txt", "--screenshot=a.png", "--state=s.json",
-        "--audio=a.wav"},
+      {{"--headless", "--script=in.txt", "--screenshot=a.png", "--state=s.json", "--audio=a.wav"},
        [](host::Options& o) {
          o.headless = true;
          o.script = std::string("in.txt");
@@ -53,14 +52,20 @@ TEST(Options, TableOfCommandLines) {
          o.audio = std::string("a.wav");
        },
        ""},
+      // The speaker's record is kept in a window run as well.
+      {{"--audio", "a.wav"}, [](host::Options& o) { o.audio = std::string("a.wav"); }, ""},
       {{"--headless", "--start-ticks", "0"},
-       [](host::Options& o) { o.headless = true, o.startTicks = 0; }, ""},
+       [](host::Options& o) { o.headless = true, o.startTicks = 0; },
+       ""},
       {{"--headless", "--start-ticks=4294967295"},
-       [](host::Options& o) { o.headless = true, o.startTicks = 4294967295u; }, ""},
+       [](host::Options& o) { o.headless = true, o.startTicks = 4294967295u; },
+       ""},
       {{"--headless", "--max-frames", "12"},
-       [](host::Options& o) { o.headless = true, o.maxFrames = 12; }, ""},
+       [](host::Options& o) { o.headless = true, o.maxFrames = 12; },
+       ""},
       {{"--headless", "--max-frames=0"},
-       [](host::Options& o) { o.headless = true, o.maxFrames = 0; }, ""},
+       [](host::Options& o) { o.headless = true, o.maxFrames = 0; },
+       ""},
       {{"--unpaced", "--maze-dir", "m", "--scale", "3", "--fullscreen", "--integer-scale",
         "--mute"},
        [](host::Options& o) {
@@ -71,13 +76,17 @@ TEST(Options, TableOfCommandLines) {
        },
        ""},
       {{"--maze-dir=my mazes", "--scale=16"},
-       [](host::Options& o) { o.mazeDir = std::string("my mazes"), o.scale = 16; }, ""},
+       [](host::Options& o) { o.mazeDir = std::string("my mazes"), o.scale = 16; },
+       ""},
       {{"--help"}, [](host::Options& o) { o.help = true; }, ""},
       {{"--version"}, [](host::Options& o) { o.version = true; }, ""},
       // --help needs no --headless to explain the headless options.
-      {{"--script", "x", "--help"}, [](host::Options& o) { o.script = std::string("x"), o.help = true; }, ""},
+      {{"--script", "x", "--help"},
+       [](host::Options& o) { o.script = std::string("x"), o.help = true; },
+       ""},
       {{"--headless", "--scale", "2", "--scale", "4"},
-       [](host::Options& o) { o.headless = true, o.scale = 4; }, ""},
+       [](host::Options& o) { o.headless = true, o.scale = 4; },
+       ""},
 
       {{"--bogus"}, nullptr, "unknown option --bogus"},
       {{"--bogus=1"}, nullptr, "unknown option --bogus"},
@@ -93,13 +102,41 @@ TEST(Options, TableOfCommandLines) {
       {{"--headless", "--start-ticks", "12x"}, nullptr, "not \"12x\""},
       {{"--headless", "--start-ticks", " 12"}, nullptr, "--start-ticks needs a tick count"},
       {{"--headless", "--max-frames", "ten"}, nullptr, "--max-frames needs a number of frames"},
-      {{"--headless", "--max-frames", "99999999999999999999999"}, nullptr,
+      {{"--headless", "--max-frames", "99999999999999999999999"},
+       nullptr,
        "--max-frames needs a number of frames"},
+      {{"--remote-host", "8000"},
+       [](host::Options& o) { o.remoteHost = true, o.remotePort = 8000; },
+       ""},
+      {{"--remote-host=127.0.0.1:0", "--remote-guests", "watch"},
+       [](host::Options& o) {
+         o.remoteHost = true;
+         o.remoteAddress = std::string("127.0.0.1");
+         o.remoteGuestsWatch = true;
+       },
+       ""},
+      {{"--remote-host", "[::1]:9000", "--remote-guests=play"},
+       [](host::Options& o) {
+         o.remoteHost = true;
+         o.remoteAddress = std::string("::1");
+         o.remotePort = 9000;
+       },
+       ""},
+      {{"--remote-join", "http://10.0.0.2:8000/#abc"},
+       [](host::Options& o) { o.remoteJoin = std::string("http://10.0.0.2:8000/#abc"); },
+       ""},
+      {{"--remote-host", "65536"}, nullptr, "--remote-host needs [ADDR:]PORT"},
+      {{"--remote-host", ":80"}, nullptr, "--remote-host needs [ADDR:]PORT"},
+      {{"--remote-host", "host:port"}, nullptr, "--remote-host needs [ADDR:]PORT"},
+      {{"--remote-guests", "both"}, nullptr, "--remote-guests needs play or watch"},
+      {{"--headless", "--remote-host", "8000"}, nullptr, "--remote-host needs the window"},
+      {{"--headless", "--remote-join", "http://a:1/#t"}, nullptr, "--remote-join needs the window"},
+      {{"--remote-host", "8000", "--remote-join", "http://a:1/#t"}, nullptr, "do not go together"},
       {{"--scale", "0"}, nullptr, "--scale needs a whole factor from 1 to 16"},
       {{"--scale=17"}, nullptr, "--scale needs a whole factor from 1 to 16"},
       {{"--maze-dir"}, nullptr, "--maze-dir needs a value"},
-      // The headless outputs would never be written by the window host.
-      {{"--screenshot", "a.png"}, nullptr, "--screenshot works only with --headless"},
+      // The script is the headless host's input alone.
+      {{"--script", "a.txt"}, nullptr, "--script works only with --headless"},
       {{"--max-frames", "5"}, nullptr, "--max-frames works only with --headless"},
   };
   for (const OptionCase& c : cases) {
@@ -135,7 +172,7 @@ TEST(Options, UsageNamesEveryOption) {
   for (const char* name :
        {"--headless", "--script", "--screenshot", "--state", "--audio", "--start-ticks",
         "--max-frames", "--unpaced", "--maze-dir", "--scale", "--fullscreen", "--integer-scale",
-        "--mute", "--help", "--version"})
+        "--mute", "--help", "--version", "--remote-host", "--remote-guests", "--remote-join"})
     EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 

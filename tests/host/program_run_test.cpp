@@ -1,9 +1,5 @@
 // The dodevoz program itself, run as a player or a test script runs it: the command line, the
 // exit statuses and the files of a headless run.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +8,7 @@
 #include <vector>
 
 #include "host_test_support.h"
+#include "support/process.h"
 
 namespace {
 
@@ -25,26 +22,9 @@ struct Result {
 // Runs the program with `args` in `folder`, collecting its standard output and error.
 Result runDodevoz(const std::vector<std::string>& args, const ScratchFolder& folder) {
   const std::string outPath = folder.path("stdout.txt"), errPath = folder.path("stderr.txt");
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || err < 0 || ::chdir(folder.folder().c_str()) != 0) ::_exit(126);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    std::vector<char*> argv;
-    std::string binary = DODEVOZ_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(binary.c_str(), argv.data());
-    ::_exit(127);
-  }
   Result r;
-  int wstatus = 0;
-  if (pid > 0 && ::waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus))
-    r.status = WEXITSTATUS(wstatus);
+  r.status =
+      support::runProcess({DODEVOZ_BINARY, args, folder.folder(), {}, outPath, errPath, 0}).status;
   r.out = hosttest::readFile(outPath);
   r.err = hosttest::readFile(errPath);
   return r;
@@ -71,17 +51,40 @@ TEST(Program, ExitStatuses) {
   };
   const std::vector<Case> cases = {
       {"bad option", {"--headless", "--frobnicate"}, "", 2, "unknown option --frobnicate"},
-      {"bad script line", {"--headless", "--script", "script.txt"}, "wait 1\nkey NOPE\n", 2,
+      {"bad script line",
+       {"--headless", "--script", "script.txt"},
+       "wait 1\nkey NOPE\n",
+       2,
        "script.txt: line 2: unknown key \"NOPE\""},
-      {"missing script", {"--headless", "--script", "absent.txt"}, "", 2,
+      {"missing script",
+       {"--headless", "--script", "absent.txt"},
+       "",
+       2,
        "cannot read script absent.txt"},
-      {"unwritable output", {"--headless", "--state", "gone/state.json"}, "", 2,
+      {"unwritable output",
+       {"--headless", "--state", "gone/state.json"},
+       "",
+       2,
        "folder gone does not exist"},
-      {"missing maze folder", {"--headless", "--maze-dir", "nowhere"}, "", 2,
+#ifdef DODEVOZ_HAVE_WINDOW
+      // The window checks its end-of-run files before it opens, display or not.
+      {"unwritable window output",
+       {"--screenshot", "gone/end.png"},
+       "",
+       2,
+       "folder gone does not exist"},
+#endif
+      {"missing maze folder",
+       {"--headless", "--maze-dir", "nowhere"},
+       "",
+       2,
        "--maze-dir nowhere is not a folder"},
       {"end of script", {"--headless", "--script", "script.txt"}, "wait 3\n", 0, ""},
-      {"frame limit", {"--headless", "--script", "script.txt", "--max-frames", "10"},
-       "wait 1000\n", 3, "stopped after 10 display frames"},
+      {"frame limit",
+       {"--headless", "--script", "script.txt", "--max-frames", "10"},
+       "wait 1000\n",
+       3,
+       "stopped after 10 display frames"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -119,12 +122,12 @@ TEST(Program, HeadlessRunWritesItsFiles) {
   EXPECT_EQ(first.width, 640);  // text mode
   EXPECT_EQ(end.width, 640);    // mode 10h
   EXPECT_EQ(end.height, 350);
-  const std::string json = hosttest::readFile(dir.path("end.json"));
-  EXPECT_EQ(hosttest::jsonField(json, "videoMode"), "16") << json;
-  EXPECT_EQ(hosttest::jsonField(json, "screen"), "\"title\"") << json;
+  const hosttest::Json json = hosttest::readJsonFile(dir.path("end.json"));
+  EXPECT_EQ(json["videoMode"].asInt(), 16) << hosttest::readFile(dir.path("end.json"));
+  EXPECT_EQ(json["screen"].asString(), "title");
   // 305 frames at 70 Hz are 4.36 s, or 79 ticks.
-  EXPECT_EQ(hosttest::jsonField(json, "frames"), "305");
-  EXPECT_EQ(hosttest::jsonField(json, "ticks"), "579");
+  EXPECT_EQ(json["frames"].asInt(), 305);
+  EXPECT_EQ(json["ticks"].asInt(), 579);
   hosttest::Sound s;
   ASSERT_TRUE(hosttest::readWav(dir.path("end.wav"), s));
   EXPECT_EQ(s.sampleRate, 48000);
@@ -142,7 +145,7 @@ TEST(Program, UnpacedRunsStillEnd) {
                         dir);
   EXPECT_EQ(r.status, 0) << r.err;
   // ESC on the title screen leads to the closing pages, in text mode.
-  EXPECT_EQ(hosttest::jsonField(hosttest::readFile(dir.path("s.json")), "videoMode"), "3");
+  EXPECT_EQ(hosttest::readJsonFile(dir.path("s.json"))["videoMode"].asInt(), 3);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/script.h"
+#include "host/support/script.h"
 #include "pc/keyboard.h"
 
 namespace {
@@ -150,3 +150,116 @@ TEST(Script, LoadingNamesTheFile) {
 }
 
 }  // namespace
+
+// A play log's own steps: what each line gives, and that every line the recorder writes reads
+// back as the step or answer it was written from.
+TEST(PlayLogScript, HeaderTimesChecksEndsAndDiskAnswers) {
+  host::Script script;
+  std::string error;
+  const std::string text =
+      "version 1.0.0\n"
+      "options --maze-dir my%20mazes --mute\n"
+      "ticks 4660\n"
+      "at 0.0001\n"
+      "at 12.5\n"
+      "at 3\n"
+      "check 210 0123456789abcdef\n"
+      "end closed\n"
+      "end signal\n"
+      "END exit\n"
+      "load sml1 found AQID\n"
+      "load a%23b missing\n"
+      "has mine yes\n"
+      "save mine failed\n";
+  ASSERT_TRUE(host::parseScript(text, script, error)) << error;
+  EXPECT_EQ(script.version, "1.0.0");
+  EXPECT_EQ(script.options, "--maze-dir my%20mazes --mute");
+  ASSERT_TRUE(script.ticks.has_value());
+  EXPECT_EQ(*script.ticks, 4660u);
+  ASSERT_EQ(script.steps.size(), 7u);
+  EXPECT_EQ(script.steps[0].kind, Kind::At);
+  EXPECT_EQ(script.steps[0].number, 100'000u);
+  EXPECT_EQ(script.steps[1].number, 12'500'000'000u);
+  EXPECT_EQ(script.steps[2].number, 3'000'000'000u);
+  EXPECT_EQ(script.steps[3].kind, Kind::Check);
+  EXPECT_EQ(script.steps[3].number, 210u);
+  EXPECT_EQ(script.steps[3].digest, 0x0123456789abcdefu);
+  for (uint32_t r = 0; r < 3; ++r) {
+    EXPECT_EQ(script.steps[4 + r].kind, Kind::End);
+    EXPECT_EQ(script.steps[4 + r].value, r);
+  }
+  EXPECT_TRUE(script.ended(host::EndReason::Exit));
+  using pc::DiskAnswer;
+  const std::vector<DiskAnswer> disk = {
+      {DiskAnswer::Kind::Load, "sml1", true, {1, 2, 3}},
+      {DiskAnswer::Kind::Load, "a#b", false, {}},
+      {DiskAnswer::Kind::Has, "mine", true, {}},
+      {DiskAnswer::Kind::Save, "mine", false, {}},
+  };
+  EXPECT_EQ(script.disk, disk);
+
+  // What the recorder writes reads back the same.
+  std::string written;
+  for (const DiskAnswer& a : disk) written += host::diskAnswerText(a);
+  written += host::atText(12'345'678'901) + host::checkText(420, 0xfedcba9876543210u) +
+             host::endText(host::EndReason::Signal);
+  const std::vector<ScriptStep> inputs = {character('a'), character(13), character(200),
+                                          extended(59), extended(84),
+                                          {Kind::Mouse, 1, 2, 639, 349, {}}};
+  for (const ScriptStep& s : inputs) written += host::inputStepText(s);
+  host::Script back;
+  ASSERT_TRUE(host::parseScript("version 1.0.0\n" + written, back, error)) << error << "\n" << written;
+  EXPECT_EQ(back.disk, disk);
+  ASSERT_GE(back.steps.size(), 3u);
+  EXPECT_EQ(back.steps[0].number, 12'345'678'901u);
+  EXPECT_EQ(back.steps[1].digest, 0xfedcba9876543210u);
+  EXPECT_TRUE(back.steps[2].kind == Kind::End && back.steps[2].value == 1);
+  std::vector<std::pair<Kind, uint32_t>> keys;
+  for (size_t i = 3; i < back.steps.size(); ++i) keys.emplace_back(back.steps[i].kind, back.steps[i].value);
+  // Shift+F1 has no name: it is written as its two codes.
+  const std::vector<std::pair<Kind, uint32_t>> expected = {
+      {Kind::Character, 'a'}, {Kind::Character, 13}, {Kind::Character, 200}, {Kind::Extended, 59},
+      {Kind::Character, 0},   {Kind::Character, 84}, {Kind::Mouse, 2}};
+  EXPECT_EQ(keys, expected);
+  EXPECT_EQ(back.steps.back().x, 639);
+  EXPECT_EQ(back.steps.back().y, 349);
+}
+
+TEST(PlayLogScript, ADamagedLastLineIsIgnoredAndAnyOtherIsAnError) {
+  struct Case {
+    std::string text;
+    bool ok;
+    size_t steps;
+    std::string error;  // part of the message
+  };
+  const std::vector<Case> cases = {
+      // Cut short by a crash: the last line without its newline, parsing or not.
+      {"version 1.0.0\nat 1.5\nkey a\nat 2.2", true, 2, ""},
+      {"version 1.0.0\nat 1.5\nkey a\nche", true, 2, ""},
+      {"version 1.0.0\nat 1.5\nkey a\nload sml1 found AQ", true, 2, ""},
+      // A whole last line that does not parse is what a kill cut short too.
+      {"version 1.0.0\nat 1.5\nkey a\ncheck 210 01234\n", true, 2, ""},
+      // Anywhere else a damaged line is an error naming it.
+      {"version 1.0.0\ncheck 210 01234\nkey a\n", false, 0, "line 2: the digest must be 16 hex digits"},
+      {"version 1.0.0\nat 1.5.2\nkey a\n", false, 0, "line 2: the time must be seconds"},
+      {"version 1.0.0\nat 1.0000000001\nkey a\n", false, 0, "line 2: the time must be seconds"},
+      {"version 1.0.0\nload x found !!!!\nkey a\n", false, 0, "line 2: the bytes must be base64"},
+      {"version 1.0.0\nhas x maybe\nkey a\n", false, 0, "line 2: write yes or no"},
+      {"version 1.0.0\nend later\nkey a\n", false, 0, "line 2: unknown end"},
+      {"key a\nversion 1.0.0\n", false, 0, "line 2: version must come first"},
+      // A plain script keeps its last line as it always did.
+      {"key a\nkey b", true, 2, ""},
+      {"key a\nkey NOPE", false, 0, "line 2: unknown key"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    host::Script script;
+    std::string error;
+    EXPECT_EQ(host::parseScript(c.text, script, error), c.ok) << error;
+    if (c.ok) {
+      EXPECT_EQ(script.steps.size(), c.steps);
+    } else {
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+  }
+}

@@ -90,6 +90,54 @@ TEST(WindowAudio, AfterAStallTheSoundCatchesUpWithTheMachine) {
   EXPECT_NEAR(static_cast<double>(playTime(n)) - toneAt, static_cast<double>(kLatency), 0.5e6);
 }
 
+// A blip (a low tone, then a high one, each about a frame) made while the device was late: it
+// stopped for a tenth of a second just before the blip and asks again once the blip is over.
+// The blip is played whole when the device comes back, both pitches at their lengths, rather
+// than squeezed into the first sample of a block by a jump to the present; the jump waits for the
+// quiet after it.
+TEST(WindowAudio, ASoundMadeWhileTheDeviceWasLateIsPlayedWhole) {
+  SpeakerAudio audio(kRate, kLatency);
+  std::vector<int16_t> block(kBlock), all;
+  const pc::Nanos stallFrom = 480 * kMs, stall = 100 * kMs;
+  const pc::SpeakerState low{true, 6655}, high{true, 1331};
+  audio.speakerChanged(500 * kMs, low);
+  audio.speakerChanged(512 * kMs, kSilence);
+  audio.speakerChanged(512 * kMs, high);
+  audio.speakerChanged(529 * kMs, kSilence);
+  for (size_t i = 0; i < 120; ++i) {
+    pc::Nanos now = samplesToNanos(i * kBlock);
+    if (now >= stallFrom) now += stall;
+    audio.fill(block.data(), kBlock, now);
+    all.insert(all.end(), block.begin(), block.end());
+  }
+  // Where it sounds, and the spans between sign changes of the square wave.
+  size_t first = all.size(), last = 0;
+  std::vector<size_t> changes;
+  int sign = 0;
+  for (size_t k = 0; k < all.size(); ++k) {
+    if (std::abs(all[k]) > 100) {
+      first = std::min(first, k);
+      last = k;
+    }
+    const int now = all[k] > 2000 ? 1 : all[k] < -2000 ? -1 : 0;
+    if (now != 0 && sign != 0 && now != sign) changes.push_back(k);
+    if (now != 0) sign = now;
+  }
+  ASSERT_LT(first, all.size()) << "the blip was lost";
+  int lowHalves = 0, highHalves = 0;
+  for (size_t k = 1; k < changes.size(); ++k) {
+    const double half = static_cast<double>(changes[k] - changes[k - 1]);
+    lowHalves += std::abs(half - 48000.0 * 6655 / 1193182 / 2) < 3;
+    highHalves += std::abs(half - 48000.0 * 1331 / 1193182 / 2) < 1.5;
+  }
+  EXPECT_GE(lowHalves, 2) << "the low tone was cut";
+  EXPECT_GE(highHalves, 20) << "the high tone was cut";
+  // The device's lateness is taken up by a little at each block meanwhile, so the blip may come
+  // out a little shorter than its 29 ms, never squeezed.
+  EXPECT_GT(static_cast<double>(last - first), 0.020 * kRate);
+  EXPECT_FALSE(audible(std::vector<int16_t>(all.end() - 1000, all.end())));
+}
+
 TEST(WindowAudio, ToneEndsWhereTheMachineEndsIt) {
   // One frame of tone: 14 ms on, then off; the rendered sound lasts as long.
   SpeakerAudio audio(kRate, kLatency);

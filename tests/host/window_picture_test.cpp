@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/sdl/picture_layout.h"
+#include "host/support/frame_scaling.h"
 
 namespace host::sdl {
 namespace {

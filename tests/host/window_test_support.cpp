@@ -27,21 +27,24 @@ using namespace std::chrono_literals;
 
 // A settings folder of one run's own: no test reads or writes the settings of the user who runs
 // the tests, and no run's settings reach another run.
-std::string freshSettingsHome() {
+// A new empty folder for one of the XDG base folders ("XDG_CONFIG_HOME=...").
+std::string freshBaseFolder(const char* variable) {
   static const hosttest::ScratchFolder folder;
   static int runs = 0;
-  return "XDG_CONFIG_HOME=" + folder.path("config-" + std::to_string(++runs));
+  return std::string(variable) + "=" + folder.path("home-" + std::to_string(++runs));
 }
 
 std::vector<std::string> environmentWith(const std::vector<std::string>& removed,
                                          const std::vector<std::string>& given) {
   std::vector<std::string> added = given;
-  bool settingsNamed = false;
-  for (const std::string& name : removed)
-    settingsNamed = settingsNamed || name == "XDG_CONFIG_HOME";
-  for (const std::string& a : added)
-    settingsNamed = settingsNamed || a.rfind("XDG_CONFIG_HOME=", 0) == 0;
-  if (!settingsNamed) added.push_back(freshSettingsHome());
+  // The window's settings and its play logs stay with each run, unless the test names them.
+  for (const char* variable : {"XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
+    const std::string assignment = std::string(variable) + "=";
+    bool named = false;
+    for (const std::string& name : removed) named = named || name == variable;
+    for (const std::string& a : added) named = named || a.rfind(assignment, 0) == 0;
+    if (!named) added.push_back(freshBaseFolder(variable));
+  }
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
@@ -119,6 +122,11 @@ int Child::wait(std::chrono::milliseconds limit) {
   return status_;
 }
 
+int Child::waitForEnd() {
+  while (status_ < 0 && pid_ > 0) wait(std::chrono::hours(1));
+  return status_;
+}
+
 std::string Child::out() const { return hosttest::readFile(outPath_); }
 std::string Child::err() const { return hosttest::readFile(errPath_); }
 
@@ -133,7 +141,7 @@ VirtualDisplay::VirtualDisplay(const hosttest::ScratchFolder& folder) {
   // Xvfb writes its display number once it accepts clients.
   std::string number;
   pollfd p{fds[0], POLLIN, 0};
-  while (::poll(&p, 1, 10000) > 0) {
+  while (::poll(&p, 1, -1) > 0) {
     char c;
     if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
     number.push_back(c);
@@ -214,6 +222,8 @@ struct XFunctions {
   int (*fakeMotion)(Display*, int, int, int, unsigned long) = nullptr;
   int (*fakeButton)(Display*, unsigned int, Bool, unsigned long) = nullptr;
   XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
+  int (*moveWindow)(Display*, Window, int, int) = nullptr;
+  int (*setInputFocus)(Display*, Window, int, Time) = nullptr;
   int (*getWindowProperty)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
                            unsigned long*, unsigned long*, unsigned char**) = nullptr;
   XImage* (*getImage)(Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long,
@@ -245,6 +255,8 @@ struct XFunctions {
     get(x11, "XInternAtom", internAtom);
     get(x11, "XSendEvent", sendEvent);
     get(x11, "XSetErrorHandler", setErrorHandler);
+    get(x11, "XMoveWindow", moveWindow);
+    get(x11, "XSetInputFocus", setInputFocus);
     get(x11, "XGetImage", getImage);
     get(x11, "XGetWindowProperty", getWindowProperty);
     get(xtst, "XTestFakeKeyEvent", fakeKey);
@@ -300,7 +312,8 @@ WindowPlace Desktop::place(unsigned long window) {
   return p;
 }
 
-WindowPlace Desktop::findWindow(const char* title, std::chrono::milliseconds limit) {
+WindowPlace Desktop::findWindow(const char* title, std::chrono::milliseconds limit,
+                                TitleMatch match) {
   const auto end = std::chrono::steady_clock::now() + limit;
   Display* d = c_->display;
   while (std::chrono::steady_clock::now() < end) {
@@ -311,7 +324,10 @@ WindowPlace Desktop::findWindow(const char* title, std::chrono::milliseconds lim
       for (unsigned int i = 0; i < count && found.id == 0; ++i) {
         char* name = nullptr;
         if (x().fetchName(d, children[i], &name) != 0 && name != nullptr) {
-          if (std::strcmp(name, title) == 0) found = place(children[i]);
+          const bool same = match == TitleMatch::Whole
+                                ? std::strcmp(name, title) == 0
+                                : std::strncmp(name, title, std::strlen(title)) == 0;
+          if (same) found = place(children[i]);
           x().freeMemory(name);
         }
       }
@@ -323,6 +339,12 @@ WindowPlace Desktop::findWindow(const char* title, std::chrono::milliseconds lim
   return {};
 }
 
+WindowPlace Desktop::findWindow(const char* title, Child& program, TitleMatch match) {
+  WindowPlace found;
+  while (found.id == 0 && program.wait(0ms) < 0) found = findWindow(title, 100ms, match);
+  return found;
+}
+
 void Desktop::pointerTo(int px, int py) {
   x().fakeMotion(c_->display, -1, px, py, CurrentTime);
   x().sync(c_->display, False);
@@ -331,7 +353,6 @@ void Desktop::pointerTo(int px, int py) {
 void Desktop::button(unsigned int number, bool down) {
   x().fakeButton(c_->display, number, down ? True : False, CurrentTime);
   x().sync(c_->display, False);
-  std::this_thread::sleep_for(100ms);
 }
 
 void Desktop::press(const std::vector<unsigned long>& keys) {
@@ -346,13 +367,29 @@ void Desktop::press(const std::vector<unsigned long>& keys) {
     x().sync(d, False);
     std::this_thread::sleep_for(20ms);
   }
-  std::this_thread::sleep_for(150ms);  // time for the program to take them
 }
 
 void Desktop::key(unsigned long keysym, bool down) {
   Display* d = c_->display;
   x().fakeKey(d, x().keysymToKeycode(d, keysym), down ? True : False, CurrentTime);
   x().sync(d, False);
+}
+
+WindowPlace Desktop::moveWindow(unsigned long window, int x0, int y0) {
+  x().moveWindow(c_->display, window, x0, y0);
+  x().sync(c_->display, False);
+  // The window is where it was asked to be once the X server says so.
+  for (int tries = 0; tries < 100; ++tries) {
+    const WindowPlace p = place(window);
+    if (p.x == x0 && p.y == y0) return p;
+    std::this_thread::sleep_for(10ms);
+  }
+  return place(window);
+}
+
+void Desktop::focus(unsigned long window) {
+  x().setInputFocus(c_->display, window, RevertToPointerRoot, CurrentTime);
+  x().sync(c_->display, False);
 }
 
 void Desktop::closeWindow(unsigned long window) {
@@ -444,9 +481,8 @@ bool Desktop::waitForPicture(unsigned long window,
   return found;
 }
 
-bool Desktop::waitUntilWindowsWatched(std::chrono::milliseconds limit) {
+bool Desktop::waitUntilWindowsWatched(Child& watcher) {
   const long eventMask = SubstructureNotifyMask;
-  const auto end = std::chrono::steady_clock::now() + limit;
   do {
     XWindowAttributes a{};
     if (x().getWindowAttributes(c_->display, DefaultRootWindow(c_->display), &a) != 0 &&
@@ -454,7 +490,7 @@ bool Desktop::waitUntilWindowsWatched(std::chrono::milliseconds limit) {
       return true;
     }
     std::this_thread::sleep_for(20ms);
-  } while (std::chrono::steady_clock::now() < end);
+  } while (watcher.wait(0ms) < 0);
   return false;
 }
 
@@ -464,7 +500,8 @@ void GameWindow::start(const std::vector<std::string>& args, const std::vector<s
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   desktop = std::make_unique<Desktop>(display.name());
   ASSERT_TRUE(desktop->connected());
-  std::vector<std::string> argv{DODEVOZ_BINARY};
+  std::vector<std::string> argv = launcher;
+  argv.push_back(DODEVOZ_BINARY);
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<std::string> added{"DISPLAY=" + display.name()};
   added.insert(added.end(), env.begin(), env.end());
@@ -474,13 +511,27 @@ void GameWindow::start(const std::vector<std::string>& args, const std::vector<s
       environmentWith(
           {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_AUDIODRIVER"}, added),
       runDir);
-  window = desktop->findWindow("DODEVOZ", 60s);
+  window = desktop->findWindow(title.c_str(), *game, titleMatch);
   ASSERT_NE(window.id, 0u) << game->err();
   ASSERT_TRUE(desktop->waitForPicture(
       window.id, [](const hosttest::Picture& p) { return !allBlack(p); }, patience.forFrames()))
       << "the window shows no picture: " << game->err();
   patience.firstPictureShown();
   desktop->pointerTo(window.x + window.width / 2, window.y + window.height / 2);
+}
+
+std::vector<std::string> programLines(const std::string& err) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < err.size()) {
+    const size_t end = std::min(err.find('\n', start), err.size());
+    const std::string line = err.substr(start, end - start);
+    if (line.rfind("dodevoz: ", 0) == 0 || line.find("ERROR:") != std::string::npos ||
+        line.rfind("terminate called", 0) == 0)
+      lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
 }
 
 }  // namespace windowtest

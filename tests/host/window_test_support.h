@@ -16,12 +16,17 @@
 namespace windowtest {
 
 // The present environment with some variables removed and some set ("NAME=value"). Unless
-// XDG_CONFIG_HOME is among them, it names a new empty folder, so that each window run keeps its
-// settings to itself.
+// XDG_CONFIG_HOME and XDG_STATE_HOME are among them, each names a new empty folder, so that each
+// window run keeps its settings and its play logs to itself.
 std::vector<std::string> environmentWith(const std::vector<std::string>& removed,
                                          const std::vector<std::string>& added);
 
 bool onPath(const char* program);
+
+// The lines a window program said on standard error itself ("dodevoz: ..."), and any line of a
+// sanitizer's error or of an uncaught exception; a sanitizer build's report of the suppressions
+// it used is left out.
+std::vector<std::string> programLines(const std::string& err);
 
 // A child process run in `folder`, its standard output and error in files there.
 class Child {
@@ -39,6 +44,9 @@ class Child {
   // Waits up to `limit` for the child to end: its exit status (128 + signal when killed), or -1
   // while it runs on.
   int wait(std::chrono::milliseconds limit);
+  // Waits for a child that ends by itself (a headless run, which its frame limit ends at the
+  // latest), however long a busy machine makes it take: its exit status.
+  int waitForEnd();
   std::string out() const;
   std::string err() const;
 
@@ -48,7 +56,8 @@ class Child {
   int status_ = -1;
 };
 
-// Xvfb at 1280 x 1024 on a display number it picks itself, for the length of one test.
+// Xvfb at 1280 x 1024 on a display number it picks itself, for the length of one test. It is
+// there once Xvfb has said its number, however long that takes; no name when Xvfb ended first.
 class VirtualDisplay {
  public:
   explicit VirtualDisplay(const hosttest::ScratchFolder& folder);
@@ -105,16 +114,28 @@ class Desktop {
   Desktop& operator=(const Desktop&) = delete;
   bool connected() const;
 
-  // The shown window of that title, waiting up to `limit` for it.
-  WindowPlace findWindow(const char* title, std::chrono::milliseconds limit);
+  // The shown window of that title (or whose title begins with it), waiting up to `limit` for it.
+  enum class TitleMatch { Whole, Beginning };
+  WindowPlace findWindow(const char* title, std::chrono::milliseconds limit,
+                         TitleMatch match = TitleMatch::Whole);
+  // The shown window of that title, waiting for it as long as `program` runs (a window that has
+  // not come when the program ends never will): no window when it ended first.
+  WindowPlace findWindow(const char* title, Child& program, TitleMatch match = TitleMatch::Whole);
   WindowPlace place(unsigned long window);
   void pointerTo(int x, int y);
-  // Presses (down) or lets go of a mouse button: 1 left, 3 right.
+  // Presses (down) or lets go of a mouse button: 1 left, 3 right; returns once the X server has
+  // it.
   void button(unsigned int number, bool down);
-  // Presses the keys in order, then lets them go in reverse order.
+  // Presses the keys in order, then lets them go in reverse order, and returns once the X server
+  // has them: the program takes them in its own time (a test waits for what it shows).
   void press(const std::vector<unsigned long>& keys);
   // Presses (down) or lets go of one key at once, and returns when the X server has it.
   void key(unsigned long keysym, bool down);
+  // Moves the window's top left corner to (x, y) of the screen, as a user dragging it would.
+  WindowPlace moveWindow(unsigned long window, int x, int y);
+  // Gives the window the keyboard, as a click on it would under a window manager (without one, a
+  // program may take the keyboard for its window when it shows it).
+  void focus(unsigned long window);
   // What a window manager sends when the user clicks the close box.
   void closeWindow(unsigned long window);
   // The window's icon as the desktop has it (_NET_WM_ICON), its pixels 0xAARRGGBB.
@@ -128,9 +149,9 @@ class Desktop {
   bool waitForPicture(unsigned long window,
                       const std::function<bool(const hosttest::Picture&)>& wanted,
                       std::chrono::milliseconds limit, hosttest::Picture* seen = nullptr);
-  // Waits up to `limit` until a client of the display watches the windows made, shown and
-  // destroyed on it (as a window manager or `xev -root -event substructure` does).
-  bool waitUntilWindowsWatched(std::chrono::milliseconds limit);
+  // Waits until a client of the display watches the windows made, shown and destroyed on it
+  // (as a window manager or `xev -root -event substructure` does), as long as `watcher` runs.
+  bool waitUntilWindowsWatched(Child& watcher);
 
  private:
   struct Connection;
@@ -147,6 +168,12 @@ struct GameWindow {
   std::unique_ptr<Child> game;
   WindowPlace window;
   Patience patience;
+  // The title its window is found by (a shared game's says so after the name).
+  std::string title = "DODEVOZ";
+  Desktop::TitleMatch titleMatch = Desktop::TitleMatch::Whole;
+  // A command the program is started through (e.g. "ip netns exec NAME"), which becomes the
+  // program; none by default.
+  std::vector<std::string> launcher;
 
   // Starts the program with `args` in `runDir`, its environment the present one with `env` set;
   // the desktop's own choice of video, renderer and audio driver is left out, so that only
@@ -155,3 +182,11 @@ struct GameWindow {
 };
 
 }  // namespace windowtest
+
+// Skips a window test where there is no virtual display to run it on (no Xvfb, or no X library).
+#define REQUIRE_VIRTUAL_DISPLAY()                                       \
+  do {                                                                  \
+    if (!windowtest::onPath("Xvfb")) GTEST_SKIP() << "no Xvfb";         \
+    std::string why;                                                    \
+    if (!windowtest::Desktop::available(why)) GTEST_SKIP() << why;      \
+  } while (false)

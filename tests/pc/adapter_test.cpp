@@ -2,13 +2,14 @@
 // address with the 64 KiB scan-out wrap, CGA bank addressing, and what a mode set clears.
 #include <gtest/gtest.h>
 
+#include "support/pixel_index.h"
 #include "video_test_support.h"
 
 namespace pctest {
 namespace {
 
-using pc::pixelIndexAt;
 using pc::storeVideoByte;
+using support::pixelIndexAt;
 
 struct SetResetCase {
   uint16_t planeControl;

@@ -5,7 +5,6 @@
 
 namespace {
 
-using pc::AdapterKind;
 using pc::Nanos;
 using pctest::MachineTest;
 
@@ -34,16 +33,15 @@ using FrameClockTest = MachineTest;
 
 TEST_F(FrameClockTest, FrameRateFollowsTheAdapter) {
   struct Case {
-    AdapterKind kind;
+    int16_t videoType;
     uint64_t rate;
   };
-  for (const Case c : {Case{AdapterKind::Vga, 70}, Case{AdapterKind::Ega, 60},
-                       Case{AdapterKind::Cga, 60}}) {
-    SCOPED_TRACE(static_cast<int>(c.kind));
+  for (const Case c : {Case{VGA, 70}, Case{EGA, 60}, Case{CGA, 60}}) {
+    SCOPED_TRACE(c.videoType);
     host.now_ = 0;
     host.frames.clear();
     pc::resetFrameClock();
-    pc::installAdapter(c.kind);
+    pc::installAdapter(c.videoType);
     EXPECT_EQ(pc::framePeriod(), kSecond / c.rate);
     pc::advanceTime(10 * kSecond);
     EXPECT_EQ(pc::framesBegun(), 10 * c.rate);
@@ -59,7 +57,7 @@ TEST_F(FrameClockTest, FrameRateFollowsTheAdapter) {
 
 TEST_F(FrameClockTest, AdapterChangeKeepsTheFrameCountAndStartsTheNewRateThen) {
   pc::advanceTime(kSecond);  // 70 VGA frames
-  pc::installAdapter(AdapterKind::Ega);
+  pc::installAdapter(EGA);
   pc::advanceTime(2 * kSecond);
   EXPECT_EQ(pc::framesBegun(), 70u + 60u);
   EXPECT_EQ(host.frames.back().number, 130u);
@@ -76,7 +74,7 @@ TEST_F(FrameClockTest, NextFrameStartIsTheFirstStartAfterThePresent) {
   }
   const Nanos change = kSecond + 5 * kMs;
   pc::advanceTime(change);
-  pc::installAdapter(AdapterKind::Ega);
+  pc::installAdapter(EGA);
   EXPECT_EQ(pc::nextFrameStart(), change + kSecond / 60);
   pc::advanceTime(change + kSecond / 60);
   EXPECT_EQ(pc::nextFrameStart(), change + 2 * kSecond / 60);
@@ -115,7 +113,7 @@ TEST_F(FrameClockTest, RetraceWaitEndsAtTheNextFrameStartWhereverItBegins) {
 }
 
 TEST_F(FrameClockTest, BackToBackWaitsLastOneFrameEachInFourReads) {
-  pc::installAdapter(AdapterKind::Ega);
+  pc::installAdapter(EGA);
   waitRetrace();
   for (uint64_t i = 2; i <= 600; ++i) {
     EXPECT_EQ(waitRetrace(), 4);

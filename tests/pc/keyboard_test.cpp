@@ -10,9 +10,9 @@ using KeyboardTest = MachineTest;
 
 TEST_F(KeyboardTest, CodesComeOutInOrderWithExtendedKeysAsZeroThenScanCode) {
   pc::keyboardPushCharacter('a');
-  pc::keyboardPushExtended(pc::scan::F1);
+  pc::keyboardPushExtended(kF1);
   pc::keyboardPushCharacter(3);  // Ctrl-C is a key like any other
-  pc::keyboardPushExtended(pc::scan::Up);
+  pc::keyboardPushExtended(kUp);
   pc::keyboardPushCharacter(13);
   const uint8_t expected[] = {'a', 0, 59, 3, 0, 72, 13};
   for (const uint8_t code : expected) EXPECT_EQ(pc::dosDirectConsoleInput(), code);
@@ -63,15 +63,15 @@ TEST_F(KeyboardTest, FullBufferDropsNewKeysButNeverHalfAnExtendedKey) {
   }
   // One place short of full: an extended key does not fit and is dropped whole.
   EXPECT_EQ(pc::dosDirectConsoleInput(), 'k');
-  pc::keyboardPushExtended(pc::scan::F2);
+  pc::keyboardPushExtended(kF2);
   int taken = 0;
   while (pc::dosDirectConsoleInput() == 'k') ++taken;
   EXPECT_GT(taken, 1000);
   EXPECT_LT(taken, 10000);
   EXPECT_EQ(host.emptyPolls, 1);  // the loop ended on an empty poll, not on a stray 0
-  pc::keyboardPushExtended(pc::scan::F2);
+  pc::keyboardPushExtended(kF2);
   EXPECT_EQ(pc::dosDirectConsoleInput(), 0);
-  EXPECT_EQ(pc::dosDirectConsoleInput(), pc::scan::F2);
+  EXPECT_EQ(pc::dosDirectConsoleInput(), kF2);
 }
 
 TEST_F(KeyboardTest, ClearEmptiesTheBuffer) {

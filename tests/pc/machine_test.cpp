@@ -47,7 +47,7 @@ TEST(MachineResetTest, EveryPartGoesBackToPowerOn) {
   pc::setHost(nullptr);
   pc::resetMachine();
   // Disturb every part.
-  pc::installAdapter(pc::AdapterKind::Cga);
+  pc::installAdapter(CGA);
   pc::advanceTime(3'000'000'000);
   pc::keyboardPushCharacter('x');
   pc::outPortByte(0x61, 3);
@@ -63,7 +63,7 @@ TEST(MachineResetTest, EveryPartGoesBackToPowerOn) {
   pc::resetMachine();
   EXPECT_EQ(pc::host().now(), 0u);
   EXPECT_EQ(pc::framesBegun(), 0u);
-  EXPECT_EQ(pc::installedAdapter(), pc::AdapterKind::Vga);
+  EXPECT_EQ(pc::installedAdapter(), VGA);
   EXPECT_EQ(pc::tickCountNow(), 0u);
   EXPECT_TRUE(pc::keyboardBufferEmpty());
   EXPECT_FALSE(pc::speakerState().sounding);

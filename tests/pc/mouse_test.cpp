@@ -82,6 +82,28 @@ TEST_F(MouseTest, PositionIsClampedToTheModesPixels) {
   }
 }
 
+TEST_F(MouseTest, TheHostsMapTheirPointerOntoTheDriversScreen) {
+  struct Case {
+    uint8_t mode;
+    int width, height;
+  } cases[] = {{0x10, 640, 350}, {0x06, 640, 200}, {0x03, 640, 200}};
+  for (const Case& c : cases) {
+    pc::biosSetVideoMode(c.mode);
+    EXPECT_EQ(pc::mouseScreen().width, c.width) << int(c.mode);
+    EXPECT_EQ(pc::mouseScreen().height, c.height) << int(c.mode);
+  }
+}
+
+TEST_F(MouseTest, AHostHidesItsPointerOverThePictureWhileTheGameShowsOne) {
+  pc::mouseReset();
+  EXPECT_FALSE(pc::hostPointerHidden(true));
+  pc::mouseShow();
+  EXPECT_TRUE(pc::hostPointerHidden(true));
+  EXPECT_FALSE(pc::hostPointerHidden(false)) << "beside the picture the host's pointer shows";
+  pc::mouseHide();
+  EXPECT_FALSE(pc::hostPointerHidden(true));
+}
+
 TEST_F(MouseTest, EachReadCostsATenthOfAMillisecond) {
   int16_t b, x, y;
   for (int i = 1; i <= 10; ++i) {

@@ -17,7 +17,6 @@
 namespace pctest {
 
 using support::RecordingHost;
-using support::SpeakerEvent;
 
 // Powers the machine on under a fresh recording host, with nothing recorded yet.
 class MachineTest : public ::testing::Test {

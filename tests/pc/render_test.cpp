@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "pc/bios_video.h"
+#include "pc/frame_clock.h"
 #include "pc/mouse_driver.h"
 #include "pc/ports.h"
-#include "pc/video_memory.h"
 #include "pc/render.h"
+#include "pc/shown_picture.h"
+#include "pc/video_memory.h"
+#include "support/pixel_index.h"
 #include "video_test_support.h"
 
 namespace pctest {
@@ -49,7 +52,8 @@ TEST_F(RenderTest, Mode10hShowsEveryPixelFromTheStartAddressWithTheWrap) {
     ASSERT_EQ(size.height, 350);
     for (int y = 0; y < 350; ++y)
       for (int x = 0; x < 640; ++x)
-        ASSERT_EQ(at(x, y), paletteRgb(pc::pixelIndexAt(x, y))) << "(" << x << ", " << y << ")";
+        ASSERT_EQ(at(x, y), paletteRgb(support::pixelIndexAt(x, y)))
+            << "(" << x << ", " << y << ")";
   }
 }
 
@@ -77,7 +81,8 @@ TEST_F(RenderTest, Mode6ShowsEveryPixelWhiteOrBlack) {
   ASSERT_EQ(size.width, 640);
   ASSERT_EQ(size.height, 200);
   for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 640; ++x) ASSERT_EQ(at(x, y), paletteRgb(pc::pixelIndexAt(x, y))) << x << "," << y;
+    for (int x = 0; x < 640; ++x)
+      ASSERT_EQ(at(x, y), paletteRgb(support::pixelIndexAt(x, y))) << x << "," << y;
   // Line 1 is the first line of the odd bank.
   pc::storeVideoByte(kB800, 0x2000, 0x80);
   pc::storeVideoByte(kB800, 0x0000, 0x00);
@@ -160,6 +165,73 @@ TEST_F(RenderTest, TextModeCursorIsABlinkingUnderlineAtTheBiosCursor) {
   EXPECT_EQ(at(31 * 8, 7 * 16 + 14), paletteRgb(7));
 }
 
+TEST_F(RenderTest, TheBlinkIsOnForEightFramesThenOffForEightAndOnlyTextModeShowsIt) {
+  for (uint64_t frame = 0; frame < 48; ++frame) {
+    EXPECT_EQ(pc::blinkOnInFrame(frame), frame % 16 < 8) << frame;
+  }
+  const struct {
+    uint8_t mode;
+    bool blinks;
+  } modes[] = {{0x03, true}, {0x10, false}, {0x06, false}};
+  for (const auto& m : modes) {
+    pc::biosSetVideoMode(m.mode);
+    EXPECT_EQ(pc::pictureBlinks(), m.blinks) << int(m.mode);
+  }
+}
+
+TEST_F(RenderTest, TheShownPictureChangesOnlyWithWhatTheScreenShows) {
+  pc::biosSetVideoMode(0x10);
+  pc::ShownPicture picture;
+  ASSERT_TRUE(picture.update(1)) << "the first picture";
+  EXPECT_EQ(picture.size().width, 640);
+  EXPECT_EQ(picture.size().height, 350);
+  EXPECT_FALSE(picture.update(2)) << "nothing drawn";
+  EXPECT_FALSE(picture.update(9)) << "the blink does not show in mode 10h";
+  pc::biosTeletype('A', 15);
+  ASSERT_TRUE(picture.update(10));
+  pc::renderFrame(frame.data());
+  EXPECT_EQ(std::vector<uint32_t>(picture.pixels(), picture.pixels() + 640 * 350),
+            std::vector<uint32_t>(frame.begin(), frame.begin() + 640 * 350));
+  EXPECT_NE(std::vector<uint32_t>(picture.previous(), picture.previous() + 640 * 350),
+            std::vector<uint32_t>(frame.begin(), frame.begin() + 640 * 350))
+      << "the picture before the letter";
+  pc::mouseReset();  // a change that leaves the picture as it was
+  EXPECT_FALSE(picture.update(11));
+
+  pc::biosSetVideoMode(0x03);
+  ASSERT_TRUE(picture.update(16));
+  EXPECT_FALSE(picture.update(17)) << "the same blink phase";
+  EXPECT_TRUE(picture.update(24)) << "the cursor blinks off";
+  EXPECT_TRUE(picture.update(32)) << "and on again";
+}
+
+// A host that sleeps while the game waits wakes for the picture only when it can change: at the
+// next frame start after something was drawn, unless it takes that picture without waking, and
+// in text mode at the frame where the blink turns (frame 8, at 8/70 s, on the VGA's clock).
+TEST_F(RenderTest, TheShownPictureSaysWhenASleepingHostMustWakeForIt) {
+  constexpr pc::Nanos kNever = ~pc::Nanos{0};
+  pc::biosSetVideoMode(0x10);
+  pc::ShownPicture picture;
+  EXPECT_TRUE(picture.mayChange(0)) << "nothing shown yet";
+  ASSERT_TRUE(picture.update(0));
+  EXPECT_FALSE(picture.mayChange(0));
+  EXPECT_EQ(picture.nextChange(), kNever) << "a still picture in mode 10h";
+  pc::biosTeletype('A', 15);
+  EXPECT_TRUE(picture.mayChange(0));
+  EXPECT_EQ(picture.nextChange(), pc::nextFrameStart());
+  EXPECT_EQ(picture.nextChange(true), kNever) << "taken without waking";
+  ASSERT_TRUE(picture.update(0));
+  EXPECT_EQ(picture.nextChange(), kNever);
+
+  pc::biosSetVideoMode(0x03);
+  ASSERT_TRUE(picture.update(pc::framesBegun()));
+  ASSERT_EQ(pc::framesBegun(), 0u);
+  EXPECT_EQ(picture.nextChange(), pc::Nanos{8'000'000'000 / 70});
+  EXPECT_EQ(picture.nextChange(true), pc::Nanos{8'000'000'000 / 70});
+  EXPECT_FALSE(picture.mayChange(7));
+  EXPECT_TRUE(picture.mayChange(8));
+}
+
 TEST_F(RenderTest, TheMousePointerIsDrawnOverTheFrameNotIntoMemory) {
   pc::biosSetVideoMode(0x10);
   pc::mouseReset();
@@ -169,7 +241,7 @@ TEST_F(RenderTest, TheMousePointerIsDrawnOverTheFrameNotIntoMemory) {
   pc::mouseShow();
   pc::renderFrame(frame.data());
   EXPECT_NE(at(201, 102), 0x000000u);  // inside the arrow, just below its tip
-  EXPECT_EQ(pc::pixelIndexAt(201, 102), 0);
+  EXPECT_EQ(support::pixelIndexAt(201, 102), 0);
   EXPECT_EQ(pc::adapterPlaneByte(0, 102 * 80 + 25), 0);
 }
 

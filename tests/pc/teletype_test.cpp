@@ -7,6 +7,7 @@
 #include "pc/speaker.h"
 #include "pc/text_grid.h"
 #include "recording_host.h"
+#include "support/pixel_index.h"
 #include "video_test_support.h"
 
 namespace pctest {
@@ -14,7 +15,7 @@ namespace {
 
 using pc::biosSetCursor;
 using pc::biosTeletype;
-using pc::pixelIndexAt;
+using support::pixelIndexAt;
 
 struct Cursor {
   int row, column;

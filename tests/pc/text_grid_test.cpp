@@ -133,5 +133,45 @@ TEST(Utf8, EncodesEachLength) {
   EXPECT_EQ(s, "\xEF\xBF\xBD");
 }
 
+TEST(Utf8, DecodesWellFormedSequencesAndNothingElse) {
+  struct Case {
+    std::string text;
+    size_t length;  // 0: no character starts there
+    char32_t codePoint;
+  } cases[] = {
+      {"A", 1, U'A'},
+      {"\xC3\xA9", 2, 0x00E9},
+      {"\xE2\x96\x92", 3, 0x2592},
+      {"\xF0\x9F\x98\x80", 4, 0x1F600},
+      {"\xF4\x8F\xBF\xBF", 4, 0x10FFFF},
+      {"\x80", 0, 0},  // a continuation byte alone
+      {"\xC3", 0, 0},  // cut off at the end
+      {"\xE2\x96"
+       "A",
+       0, 0},                      // cut off by another character
+      {"\xC1\x81", 0, 0},          // an overlong 'A'
+      {"\xE0\x80\xAF", 0, 0},      // an overlong '/'
+      {"\xED\xA0\x80", 0, 0},      // a surrogate
+      {"\xF4\x90\x80\x80", 0, 0},  // past U+10FFFF
+      {"\xFF", 0, 0},
+  };
+  for (const Case& c : cases) {
+    char32_t codePoint = 0;
+    EXPECT_EQ(pc::decodeUtf8(c.text, 0, codePoint), c.length) << c.text;
+    if (c.length > 0) {
+      EXPECT_EQ(codePoint, c.codePoint) << c.text;
+    }
+  }
+  // The encoder's output decodes back, from any place in a string.
+  std::string text = "x";
+  for (char32_t cp : {U'A', char32_t{0x00E9}, char32_t{0x2592}, char32_t{0x1F600}}) {
+    const size_t at = text.size();
+    pc::appendUtf8(text, cp);
+    char32_t back = 0;
+    EXPECT_EQ(pc::decodeUtf8(text, at, back), text.size() - at);
+    EXPECT_EQ(back, cp);
+  }
+}
+
 }  // namespace
 }  // namespace pctest

@@ -7,8 +7,11 @@
 #include <initializer_list>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "ai/computer_move.h"
 #include "common/board.h"
+#include "dodevoz-maze/maze_legend.h"
 #include "shell/game_records.h"
 #include "support/layout.h"
 
@@ -52,36 +55,22 @@ inline void emptyArena() {
   }
 }
 
-// Picture legend: ' ' EMPTY, 'A'..'Z' letters, '*' BALL, '=' WALL, ':' VOID, '-' NEGATOR,
-// '$' BONUS, 'x' DOUBLER, '1' '2' '3' '4' SLOPE_TL TR BL BR, '#' BLOCK, '@' REGENERATOR,
-// '!' GELIGNITE, '+' CROSS; '.' leaves the cell as it is.
-inline CellCode codeOf(char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<CellCode>(c - 'A' + 1);
-  switch (c) {
-    case ' ': return EMPTY;
-    case '*': return BALL;
-    case '=': return WALL;
-    case ':': return VOID;
-    case '-': return NEGATOR;
-    case '$': return BONUS;
-    case 'x': return DOUBLER;
-    case '1': return SLOPE_TL;
-    case '2': return SLOPE_TR;
-    case '3': return SLOPE_BL;
-    case '4': return SLOPE_BR;
-    case '#': return BLOCK;
-    case '@': return REGENERATOR;
-    case '!': return GELIGNITE;
-    case '+': return CROSS;
-    default: return -1;
-  }
-}
+// Pictures are in the maze tool's legend (dodevoz-maze legend: 'o' BALL, '=' WALL, ':' VOID,
+// 'g' GELIGNITE, ...); '~', which the legend has no use for, leaves the cell as it is.
+constexpr char kKeepCell = '~';
 
-// Paints the picture with its first character at (col, row).
+// Paints the picture with its first character at (col, row). A character outside the legend
+// fails the test.
 inline void paint(int col, int row, std::initializer_list<const char*> lines) {
   for (const char* line : lines) {
     for (int i = 0; line[i] != 0; ++i) {
-      if (line[i] != '.') put(col + i, row, codeOf(line[i]));
+      if (line[i] == kKeepCell) continue;
+      const int code = mazetool::legendCode(line[i]);
+      if (code < 0) {
+        ADD_FAILURE() << "'" << line[i] << "' is not a picture character";
+        continue;
+      }
+      put(col + i, row, static_cast<CellCode>(code));
     }
     ++row;
   }

@@ -5,7 +5,6 @@
 #include "pc/keyboard.h"
 #include "rules/ball_list.h"
 #include "rules/board_fixture.h"
-#include "rules/end_of_game.h"
 #include "rules/machine_fixture.h"
 #include "rules/maze_generator.h"
 #include "rules/moves.h"
@@ -73,7 +72,7 @@ TEST_F(Drawing, RemovedLetterEndsEmptyOnTheScreen) {
 }
 
 TEST_F(Drawing, FallDrawsTheBallWhereItComesToRest) {
-  paint(9, 5, {" * ", "   ", "AAA"});
+  paint(9, 5, {" o ", "   ", "AAA"});
   gameState.showMoves = 1;
   setCell(10, 5, -1);
   dropBalls();
@@ -106,11 +105,11 @@ TEST_F(Drawing, ShownAndSilentMovesAreTheSame) {
       resetRecords();
       startMachine(static_cast<int16_t>(big));
       gameState.showMoves = 0;
-      generateMazeFromSeed(seed);
+      generateMaze(seed);
       for (CellCode letter = 1; letter <= 26; ++letter) {
         const BoardCopy start = boardCopy();
         const GameState startState = gameState;
-        const uint32_t startSeed = rngSeed();
+        const uint32_t startSeed = rngState;
 
         BoardCopy boards[2];
         GameState states[2];
@@ -123,7 +122,7 @@ TEST_F(Drawing, ShownAndSilentMovesAreTheSame) {
           if (removeLetter(letter) > 0) dropBalls();
           boards[shown] = boardCopy();
           states[shown] = gameState;
-          seeds[shown] = rngSeed();
+          seeds[shown] = rngState;
         }
         ASSERT_EQ(boards[0], boards[1]) << "seed " << seed << " letter " << letter;
         EXPECT_EQ(states[0].scoreLeft, states[1].scoreLeft);
@@ -135,52 +134,6 @@ TEST_F(Drawing, ShownAndSilentMovesAreTheSame) {
         gameState.showMoves = 0;
       }
     }
-  }
-}
-
-TEST_F(Drawing, GameOverBannerWaitsForSpaceOnly) {
-  const struct {
-    int16_t left, right;
-    const char* message;
-    int col;
-  } cases[] = {
-      {120, 80, " LEFT PLAYER WINS.", 12},
-      {-3, 4, "RIGHT PLAYER WINS.", 12},
-      {-7, -7, "ITS A DRAW.", 15},
-      {1000, 1000, "ITS A DRAW.", 15},
-  };
-  for (const auto& c : cases) {
-    resetRecords();
-    useBigLayout();
-    startMachine(1);
-    emptyArena();
-    put(10, 5, BALL);  // balls but no letters
-    gameState.scoreLeft = c.left;
-    gameState.scoreRight = c.right;
-    pc::keyboardPushCharacter('x');
-    pc::keyboardPushCharacter(27);
-    pc::keyboardPushCharacter(32);
-    pc::keyboardPushCharacter('y');
-    EXPECT_EQ(checkGameOver(), 1);
-    EXPECT_EQ(pc::dosDirectConsoleInput(), 'y');  // SPACE ended the wait, nothing after it was read
-    EXPECT_EQ(geometry.lastRow, 24);  // the small layout
-    EXPECT_EQ(geometry.cellHeightPx, 14);
-    for (int col = 4; col <= 37; ++col) {
-      EXPECT_TRUE(cellShows(col, 1, WALL)) << col;
-      EXPECT_TRUE(cellShows(col, 4, WALL)) << col;
-    }
-    EXPECT_TRUE(cellShows(4, 2, WALL));
-    EXPECT_TRUE(cellShows(37, 3, WALL));
-    for (int i = 0; c.message[i] != 0; ++i) {
-      const int glyph = c.message[i] == ' ' ? EMPTY : (c.message[i] & 63);
-      EXPECT_TRUE(cellShows(c.col + i, 2, glyph)) << c.message << " " << i;
-    }
-    const char* hit = "GAME OVER, HIT SPACE.";
-    for (int i = 0; hit[i] != 0; ++i) {
-      const int glyph = hit[i] == ' ' ? EMPTY : (hit[i] & 63);
-      EXPECT_TRUE(cellShows(11 + i, 3, glyph)) << i;
-    }
-    EXPECT_TRUE(cellShows(5, 3, EMPTY));
   }
 }
 

@@ -18,7 +18,7 @@ class EndOfGame : public ::testing::Test {
 };
 
 TEST_F(EndOfGame, CountCellsCountsLettersAndVoidOfThePlayArea) {
-  paint(6, 3, {"AB:*", "Z!"});
+  paint(6, 3, {"AB:o", "Zg"});
   put(36, 5, 3);   // right side wall column: in the play area
   put(37, 5, 4);   // outside it
   put(20, 24, 7);  // channel row: in the play area
@@ -38,19 +38,14 @@ TEST_F(EndOfGame, GameEndsWithNoBallOrNoLetter) {
     const char* cells;
     int16_t over;
   } cases[] = {
-      {"balls and letters", "*A", 0},
-      {"balls, no letters", "*$", 1},
-      {"letters, no balls", "A!", 1},
-      {"balls and VOID only", "*:", 0},
+      {"balls and letters", "oA", 0}, {"balls, no letters", "ob", 1},
+      {"letters, no balls", "Ag", 1}, {"balls and VOID only", "o:", 0},
       {"nothing", "  ", 1},
   };
   for (const auto& c : cases) {
     emptyArena();
     paint(10, 10, {c.cells});
     EXPECT_EQ(gameIsOver(), c.over) << c.name;
-    if (c.over == 0) {
-      EXPECT_EQ(checkGameOver(), 0) << c.name;
-    }
   }
 }
 

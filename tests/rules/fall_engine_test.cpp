@@ -48,7 +48,7 @@ TEST_F(FallEngine, LettersFoundOnceAreRemovedLikeLettersLookedFor) {
   for (int big = 0; big <= 1; ++big) {
     if (big) useBigLayout(); else useSmallLayout();
     gameState.bigGlyphs = static_cast<int16_t>(big);
-    generateMazeFromSeed(static_cast<uint16_t>(4321 + big));
+    generateMaze(static_cast<uint16_t>(4321 + big));
     put(geometry.firstCol, 10, 3);            // the left wall column is looked at
     put(geometry.lastCol, 10, 3);             // the right one is not
     put(geometry.firstCol + 2, geometry.lastRow, 3);  // nor the channel row
@@ -70,7 +70,7 @@ TEST_F(FallEngine, LettersFoundOnceAreRemovedLikeLettersLookedFor) {
 }
 
 TEST_F(FallEngine, BallListIsBottomRowFirstRightToLeft) {
-  paint(6, 1, {"*  *", "", " *  *"});
+  paint(6, 1, {"o  o", "", " o  o"});
   put(20, 24, BALL);
   buildBallList();
   ASSERT_EQ(ballCount, 5);
@@ -86,7 +86,7 @@ TEST_F(FallEngine, StraightDownStillDrawsTheSideEveryStep) {
   seedRng(321);
   dropBalls();
   // 21 steps down to the channel row, one more that finds it blocked there.
-  EXPECT_EQ(rngSeed(), advanced(321, 22));
+  EXPECT_EQ(rngState, advanced(321, 22));
   EXPECT_EQ(gameState.scoreLeft, 101);
   EXPECT_EQ(countCode(BALL), 0);
 }
@@ -99,20 +99,20 @@ TEST_F(FallEngine, BlockedBelowTakesThePreferredDiagonal) {
   } cases[] = {{true, 11}, {false, 9}};
   for (const auto& c : cases) {
     emptyArena();
-    paint(8, 3, {"  *  ", "  #  ", "AAAAA"});
+    paint(8, 3, {"  o  ", "  #  ", "AAAAA"});
     const uint16_t seed = seedWithFirstDraw(c.odd);
     seedRng(seed);
     dropBalls();
     EXPECT_EQ(at(c.col, 4), BALL) << (c.odd ? "odd" : "even");
     EXPECT_EQ(at(10, 3), EMPTY);
-    EXPECT_EQ(rngSeed(), advanced(seed, 2));
+    EXPECT_EQ(rngState, advanced(seed, 2));
   }
 }
 
 TEST_F(FallEngine, OnlyOpenDiagonalIsTakenWhateverTheWallBeside) {
   for (bool odd : {true, false}) {
     emptyArena();
-    paint(8, 3, {" =*= ", " A#  ", "AAAAA"});
+    paint(8, 3, {" =o= ", " A#  ", "AAAAA"});
     seedRng(seedWithFirstDraw(odd));
     dropBalls();
     EXPECT_EQ(at(11, 4), BALL) << (odd ? "odd" : "even");
@@ -120,11 +120,11 @@ TEST_F(FallEngine, OnlyOpenDiagonalIsTakenWhateverTheWallBeside) {
 }
 
 TEST_F(FallEngine, BallsRestWhereTheyAreBlocked) {
-  paint(6, 20, {"*", "AA"});
+  paint(6, 20, {"o", "AA"});
   seedRng(1);
   dropBalls();
   EXPECT_EQ(at(6, 20), BALL);
-  EXPECT_EQ(rngSeed(), advanced(1, 1));
+  EXPECT_EQ(rngState, advanced(1, 1));
 }
 
 TEST_F(FallEngine, NegatorTurnsNegateOffForTheNextBall) {
@@ -174,7 +174,7 @@ TEST_F(FallEngine, BonusPaysFiveTimesTheBallValueToTheMover) {
 TEST_F(FallEngine, ObjectsAreConsumedByADiagonalAttemptToo) {
   // Blocked below; the preferred side is a letter, the other a DOUBLER: the ball takes the
   // DOUBLER's cell and the mode toggles.
-  paint(9, 10, {" * ", "A#x", "AAAA"});
+  paint(9, 10, {" o ", "A#d", "AAAA"});
   seedRng(seedWithFirstDraw(false));  // prefers the left, the letter
   dropBalls();
   EXPECT_EQ(gameState.doubleMode, 1);
@@ -196,12 +196,13 @@ TEST_F(FallEngine, ScoredBallsRollToTheMoversHopper) {
 }
 
 TEST_F(FallEngine, ShelfExplosionClearsBothFlasksAndTheWallThenDropsEveryBallAgain) {
-  paint(12, 8, {
-                   "   *  ",  // row 8: the ball that hits the flask
-                   "  # A1",  // row 9: a block and a slope survive, the letter goes
-                   " *.... ",  // row 10: a ball at rest beside the shelf
-                   "AA....",  // row 11
-               });
+  paint(12, 8,
+        {
+            "   o  ",   // row 8: the ball that hits the flask
+            "  # A/",   // row 9: a block and a slope survive, the letter goes
+            " o~~~~ ",  // row 10: a ball at rest beside the shelf
+            "AA~~~~",   // row 11
+        });
   stampShelf(15, 10);
   ASSERT_EQ(at(14, 11), WALL);
   seedRng(7);
@@ -221,7 +222,7 @@ TEST_F(FallEngine, ShelfExplosionClearsBothFlasksAndTheWallThenDropsEveryBallAga
 }
 
 TEST_F(FallEngine, FlasksSetEachOtherOffInAChain) {
-  paint(10, 8, {"*", "", "!", " !", "  !", "   !", "    AB"});
+  paint(10, 8, {"o", "", "g", " g", "  g", "   g", "    AB"});
   put(16, 15, 3);
   dropBalls();
   EXPECT_EQ(countCode(GELIGNITE), 0);
@@ -233,7 +234,7 @@ TEST_F(FallEngine, FlasksSetEachOtherOffInAChain) {
 }
 
 TEST_F(FallEngine, ExplosionStopsAtTheSideWalls) {
-  paint(5, 8, {"=*  ", "=   ", "=!AA", "= AA"});
+  paint(5, 8, {"=o  ", "=   ", "=gAA", "= AA"});
   dropBalls();
   for (int row = 9; row <= 11; ++row) EXPECT_EQ(at(5, row), WALL) << row;
   EXPECT_EQ(at(7, 10), EMPTY);
@@ -311,7 +312,7 @@ TEST_F(FallEngine, RegeneratorStopsAtTheFirstLetterWithoutRoom) {
   ballCount = 100;
   seedRng(3);
   regenerate(10, 23);
-  EXPECT_EQ(rngSeed(), advanced(3, 1 + 2 * 102));
+  EXPECT_EQ(rngState, advanced(3, 1 + 2 * 102));
   EXPECT_EQ(at(10, 23), EMPTY);
   EXPECT_EQ(countCode(BALL), 0);
 }
@@ -336,7 +337,7 @@ TEST_F(FallEngine, With301BallsTheHighestWaitsForTheNextPass) {
   dropBalls();
   EXPECT_EQ(at(20, 1), BALL);
   EXPECT_EQ(at(20, 2), EMPTY);
-  EXPECT_EQ(rngSeed(), advanced(2, 300));
+  EXPECT_EQ(rngState, advanced(2, 300));
   buildBallList();
   EXPECT_EQ(ballCount, 300);
 }

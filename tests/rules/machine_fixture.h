@@ -13,6 +13,7 @@
 #include "pc/machine.h"
 #include "pc/power_on.h"
 #include "pc/text_grid.h"
+#include "support/pixel_index.h"
 
 namespace fixture {
 
@@ -22,7 +23,7 @@ inline void startMachine(int16_t bigGlyphs, int16_t videoType = VGA, bool paced 
   pc::powerOn(nullptr);
   gameState.videoType = videoType;
   gameState.bigGlyphs = bigGlyphs;
-  setLayout(static_cast<int16_t>(-bigGlyphs));
+  setLayout(boardLayout(bigGlyphs));
   enterGraphicsMode();
   retraceUsable = paced ? 1 : 0;
 }
@@ -51,7 +52,7 @@ inline bool cellShows(int col, int row, int code) {
         const uint8_t byte = glyph[plane * planeBytes + y * set.widthBytes + x / 8];
         index |= ((byte >> (7 - x % 8)) & 1) << plane;
       }
-      if (pc::pixelIndexAt(x0 + x, y0 + y) != index) return false;
+      if (support::pixelIndexAt(x0 + x, y0 + y) != index) return false;
     }
   }
   return true;

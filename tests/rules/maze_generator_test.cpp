@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "pc/bios_clock.h"
 #include "rules/board_fixture.h"
 #include "rules/machine_fixture.h"
 #include "rules/rng.h"
@@ -104,24 +103,12 @@ TEST_F(MazeGenerator, Layout15MatchesThePicturesCellForCell) {
   for (int s : {0, 1, 4711, 65535}) {
     const auto seed = static_cast<uint16_t>(s);
     useSmallLayout();
-    generateMazeFromSeed(seed);
+    generateMaze(seed);
     expectPicture(kSmallLayout15, seed);
     useBigLayout();
-    generateMazeFromSeed(seed);
+    generateMaze(seed);
     expectPicture(kBigLayout15, seed);
   }
-}
-
-TEST_F(MazeGenerator, SeedIsTheLowHalfOfTheTickCount) {
-  for (uint32_t ticks : {0x12345u, 0xFFFF0007u}) {
-    startMachine(1);
-    pc::setTickCountAtPowerOn(ticks);
-    generateMaze();
-    const BoardCopy fromClock = boardCopy();
-    generateMazeFromSeed(static_cast<uint16_t>(ticks & 0xFFFF));
-    EXPECT_EQ(boardCopy(), fromClock) << ticks;
-  }
-  pc::setTickCountAtPowerOn(0);
 }
 
 TEST_F(MazeGenerator, StampsPutTheRightPieceInEveryCell) {
@@ -154,7 +141,7 @@ TEST_F(MazeGenerator, ResetsTheGameAndNothingElse) {
   gameState.sideToMove = 2;
   gameState.twoPlayer = 1;
   gameState.iqLevel = 1;
-  generateMazeFromSeed(3);
+  generateMaze(3);
   EXPECT_EQ(gameState.scoreLeft, 100);
   EXPECT_EQ(gameState.scoreRight, 100);
   EXPECT_EQ(gameState.negateMode, 0);
@@ -172,7 +159,7 @@ TEST_F(MazeGenerator, AlphabetSizeLimitsTheLetters) {
     gameState.alphabetSize = size;
     bool seen[27] = {};
     for (uint16_t seed = 0; seed < 20; ++seed) {
-      generateMazeFromSeed(seed);
+      generateMaze(seed);
       for (int row = 3; row <= 23; ++row) {
         for (int col = 6; col <= 35; ++col) {
           const CellCode code = at(col, row);
@@ -191,7 +178,7 @@ TEST_F(MazeGenerator, ExtrasComeOnlyFromRowEightDown) {
     if (big) useBigLayout(); else useSmallLayout();
     int extras = 0;
     for (uint16_t seed = 0; seed < 200; ++seed) {
-      generateMazeFromSeed(seed);
+      generateMaze(seed);
       for (int row = 1; row <= geometry.lastRow; ++row) {
         for (int col = geometry.firstCol; col <= geometry.lastCol; ++col) {
           if (!isExtra(at(col, row))) continue;
@@ -210,7 +197,7 @@ TEST_F(MazeGenerator, Layout0HasNoShapes) {
   for (int big = 0; big <= 1; ++big) {
     if (big) useBigLayout(); else useSmallLayout();
     for (uint16_t seed = 0; seed < 50; ++seed) {
-      generateMazeFromSeed(seed);
+      generateMaze(seed);
       for (int row = geometry.firstRow; row <= geometry.lastRow; ++row) {
         for (int col = geometry.firstCol; col <= geometry.lastCol; ++col) {
           const CellCode code = at(col, row);
@@ -256,7 +243,7 @@ TEST_F(MazeGenerator, EachLayoutBitAddsItsOwnShapes) {
   for (const auto& c : cases) {
     if (c.big) useBigLayout(); else useSmallLayout();
     gameState.layout = static_cast<int16_t>(c.bit);
-    generateMazeFromSeed(99);
+    generateMaze(99);
     for (const Stamped& s : c.cells) {
       EXPECT_EQ(at(s.col, s.row), s.code) << "bit " << c.bit << (c.big ? " big" : " small")
                                           << " (" << s.col << ", " << s.row << ")";
@@ -279,7 +266,7 @@ TEST_F(MazeGenerator, DrawOrderIsColumnByColumnTopToBottom) {
   for (int extras = 0; extras <= 1; ++extras) {
     gameState.extrasOn = static_cast<int16_t>(extras);
     const uint16_t seed = 1234;
-    generateMazeFromSeed(seed);
+    generateMaze(seed);
     Lcg lcg{seed};
     for (int col = 6; col <= 35; ++col) {
       for (int row = 3; row <= 23; ++row) {
@@ -288,12 +275,12 @@ TEST_F(MazeGenerator, DrawOrderIsColumnByColumnTopToBottom) {
         ASSERT_EQ(at(col, row), expected) << "extras " << extras << " (" << col << ", " << row << ")";
       }
     }
-    EXPECT_EQ(rngSeed(), lcg.seed);
+    EXPECT_EQ(rngState, lcg.seed);
   }
   // Big layout: the threshold is 30500, so more extras.
   useBigLayout();
   gameState.extrasOn = 1;
-  generateMazeFromSeed(77);
+  generateMaze(77);
   Lcg lcg{77};
   for (int col = 4; col <= 23; ++col) {
     for (int row = 3; row <= 14; ++row) {
@@ -306,19 +293,19 @@ TEST_F(MazeGenerator, DrawOrderIsColumnByColumnTopToBottom) {
 
 TEST_F(MazeGenerator, ExtrasOffGivesADifferentMazeFromTheSameSeed) {
   gameState.layout = 0;
-  generateMazeFromSeed(500);
+  generateMaze(500);
   const BoardCopy withExtras = boardCopy();
   gameState.extrasOn = 0;
-  generateMazeFromSeed(500);
+  generateMaze(500);
   EXPECT_NE(boardCopy(), withExtras);
   for (CellCode cell : board) EXPECT_FALSE(isExtra(cell));
   // Layout 15 with extras off: only the stamped flasks and, in the big layout, the regenerators.
   gameState.layout = 15;
-  generateMazeFromSeed(500);
+  generateMaze(500);
   EXPECT_EQ(countCode(GELIGNITE), 10);
   EXPECT_EQ(countCode(NEGATOR) + countCode(BONUS) + countCode(DOUBLER) + countCode(REGENERATOR), 0);
   useBigLayout();
-  generateMazeFromSeed(500);
+  generateMaze(500);
   EXPECT_EQ(countCode(GELIGNITE), 2);
   EXPECT_EQ(countCode(REGENERATOR), 2);
 }
@@ -328,7 +315,7 @@ TEST_F(MazeGenerator, NoVoidInThePlayAreaAndBigLayoutFrame) {
     if (big) useBigLayout(); else useSmallLayout();
     for (int16_t layout = 0; layout < 16; ++layout) {
       gameState.layout = layout;
-      generateMazeFromSeed(static_cast<uint16_t>(layout * 17));
+      generateMaze(static_cast<uint16_t>(layout * 17));
       for (int row = geometry.firstRow; row <= geometry.lastRow; ++row) {
         for (int col = geometry.firstCol; col <= geometry.lastCol; ++col) {
           ASSERT_NE(at(col, row), VOID) << layout << ": " << col << ", " << row;
@@ -365,7 +352,7 @@ TEST_F(PlaceAtRandom, GivesUpAfter101CellsAnd102PairsOfDraws) {
     const BoardCopy before = boardCopy();
     seedRng(42);
     EXPECT_EQ(placeAtRandom(BALL), 0);
-    EXPECT_EQ(rngSeed(), advanced(42, 2 * 102));
+    EXPECT_EQ(rngState, advanced(42, 2 * 102));
     EXPECT_EQ(boardCopy(), before);
   }
 }
@@ -392,7 +379,7 @@ TEST_F(PlaceAtRandom, TakesTheFirstEmptyCandidate) {
   seedRng(9);
   EXPECT_EQ(placeAtRandom(DOUBLER), 1);
   EXPECT_EQ(at(col, row), DOUBLER);
-  EXPECT_EQ(rngSeed(), advanced(9, 2 * firstHit));
+  EXPECT_EQ(rngState, advanced(9, 2 * firstHit));
 }
 
 // Told how many cells are empty, it places exactly as it does without being told; with none it
@@ -423,7 +410,7 @@ TEST_F(PlaceAtRandom, KnowingTheEmptyCellsChangesNothing) {
     std::vector<int16_t> blind;
     for (int i = 0; i < 150; ++i) blind.push_back(placeAtRandom(static_cast<CellCode>(i % 26 + 1)));
     const BoardCopy blindBoard = boardCopy();
-    const uint32_t blindSeed = rngSeed();
+    const uint32_t blindSeed = rngState;
 
     for (int i = 0; i < kBoardCells; ++i) board[i] = start[static_cast<size_t>(i)];
     seedRng(77);
@@ -432,7 +419,7 @@ TEST_F(PlaceAtRandom, KnowingTheEmptyCellsChangesNothing) {
     for (int i = 0; i < 150; ++i) told.push_back(placeAtRandom(static_cast<CellCode>(i % 26 + 1), empty));
     EXPECT_EQ(told, blind);
     EXPECT_EQ(boardCopy(), blindBoard);
-    EXPECT_EQ(rngSeed(), blindSeed);
+    EXPECT_EQ(rngState, blindSeed);
     EXPECT_EQ(empty, countPlaceableCells());
   }
 }

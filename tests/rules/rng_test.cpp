@@ -25,7 +25,7 @@ TEST(Rng, DrawsFollowTheGeneratorFromTheGivenSeed) {
 
 TEST(Rng, SeedingClearsTheUpperHalfAndDrawsStayBelow32768) {
   seedRng(0xFFFF);
-  EXPECT_EQ(rngSeed(), 0xFFFFu);
+  EXPECT_EQ(rngState, 0xFFFFu);
   EXPECT_EQ(drawRandom(), 19674);  // bit 31 of the new seed 1289400780 is not returned
   for (int i = 0; i < 100000; ++i) {
     const int16_t n = drawRandom();
@@ -40,10 +40,10 @@ TEST(Rng, SkippingDrawsLandsWhereDrawingThemDoes) {
     for (const uint32_t n : {0u, 1u, 2u, 3u, 204u, 1000u, 65537u}) {
       rngState = start;
       for (uint32_t i = 0; i < n; ++i) drawRandom();
-      const uint32_t drawn = rngSeed();
+      const uint32_t drawn = rngState;
       rngState = start;
       skipDraws(n);
-      EXPECT_EQ(rngSeed(), drawn) << start << " " << n;
+      EXPECT_EQ(rngState, drawn) << start << " " << n;
     }
   }
 }
@@ -65,7 +65,7 @@ TEST(Rng, RemainderOfADrawIsExact) {
 TEST(Rng, StartsAtSeedOne) {
   seedRng(77);
   resetRng();
-  EXPECT_EQ(rngSeed(), 1u);
+  EXPECT_EQ(rngState, 1u);
   EXPECT_EQ(drawRandom(), 346);
 }
 

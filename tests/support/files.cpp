@@ -41,4 +41,6 @@ std::string readFile(const std::string& path) {
   return s.str();
 }
 
+std::string sourceMazes() { return std::string(DODEVOZ_SOURCE_DIR) + "/mazes"; }
+
 }  // namespace support

@@ -26,4 +26,7 @@ class ScratchFolder {
 // The whole file, or "" when it cannot be read.
 std::string readFile(const std::string& path);
 
+// The mazes that come with the game: the source tree's mazes/ folder.
+std::string sourceMazes();
+
 }  // namespace support

@@ -1,5 +1,8 @@
 #include "support/json.h"
 
+#include "pc/text_grid.h"
+#include "support/files.h"
+
 namespace support {
 
 namespace {
@@ -39,24 +42,6 @@ struct Parser {
     return true;
   }
 
-  static void appendUtf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-
   bool string(std::string& out) {
     if (pos >= text.size() || text[pos] != '"') return fail("expected a string");
     ++pos;
@@ -84,7 +69,7 @@ struct Parser {
             if (!hex4(low)) return false;
             cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
           }
-          appendUtf8(out, cp);
+          pc::appendUtf8(out, cp);  // a lone surrogate becomes U+FFFD
           break;
         }
         default: out += e; break;
@@ -189,6 +174,13 @@ bool parseJson(std::string_view text, Json& value, std::string& error) {
     return false;
   }
   return true;
+}
+
+Json readJsonFile(const std::string& path) {
+  Json value;
+  std::string error;
+  if (!parseJson(readFile(path), value, error)) value = Json{};
+  return value;
 }
 
 }  // namespace support

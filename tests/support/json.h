@@ -35,5 +35,7 @@ struct JsonField {
 
 // Parses the whole text; numbers must be integers. False with a reason on bad input.
 bool parseJson(std::string_view text, Json& value, std::string& error);
+// The JSON file at `path` (a state file, say), or a null value when it cannot be read or parsed.
+Json readJsonFile(const std::string& path);
 
 }  // namespace support

@@ -9,11 +9,6 @@
 
 namespace support {
 
-struct SpeakerEvent {
-  pc::Nanos t;
-  pc::SpeakerState state;
-};
-
 class RecordingHost : public pc::Host {
  public:
   pc::Nanos now() override { return now_; }
@@ -35,7 +30,7 @@ class RecordingHost : public pc::Host {
   int waits = 0;
   int emptyPolls = 0;
   std::vector<Frame> frames;
-  std::vector<SpeakerEvent> speaker;
+  std::vector<pc::SpeakerChange> speaker;
 };
 
 }  // namespace support

@@ -92,29 +92,62 @@ export async function startServer(mounts = {}, rewrite = null) {
 
 // Opens the page in `where` (the browser, or one of its contexts) and waits until the game runs;
 // page errors are collected in page.errors.
+// The page's start-up, the time from opening it to its game running, sets its patience: every
+// later wait on it may take as long as patience() says (playwright's waits included).
 export async function openGame(where, url, viewport = { width: 1024, height: 800 }) {
   const page = await where.newPage({ viewport });
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
-  await page.goto(url);
-  await waitForGame(page);
+  const opened = Date.now();
+  await page.goto(url, { timeout: 0 });
+  await untilTheGameRuns(page, 0);
+  page.startUp = Date.now() - opened;
+  page.setDefaultTimeout(patience(page, 1400));
   return page;
 }
 
-// Waits until the page's game runs (after a load or a reload).
+// How long a wait on the page may take, in milliseconds: what comes `frames` display frames
+// from now at 70 Hz, and a generous multiple of the page's own start-up, so that a page slowed
+// by a busy or a small machine gets time in proportion. Every wait ends as soon as what it waits
+// for is there.
+export function patience(page, frames = 0) {
+  return Math.round(frames * 1000 / 70 + 20 * page.startUp);
+}
+
+// Waits until the page's game runs, for at most `timeout` ms (0: as long as it takes); an error
+// in the page or its crash ends the wait at once.
+async function untilTheGameRuns(page, timeout) {
+  let failed;
+  const fault = new Promise((_, reject) => {
+    failed = (e) => reject(new Error(`the page failed before its game ran: ${e?.message ?? 'it crashed'}`));
+    page.once('pageerror', failed);
+    page.once('crash', failed);
+  });
+  try {
+    await Promise.race([
+      page.waitForFunction(() => typeof window.dodevozState === 'function' &&
+                           !document.getElementById('hint').textContent.startsWith('Loading'), null, { timeout }),
+      fault]);
+  } finally {
+    page.off('pageerror', failed);
+    page.off('crash', failed);
+  }
+}
+
+// Waits until the page's game runs again after a reload.
 export async function waitForGame(page) {
-  await page.waitForFunction(() => typeof window.dodevozState === 'function' &&
-                             !document.getElementById('hint').textContent.startsWith('Loading'));
+  await untilTheGameRuns(page, patience(page, 1400));
 }
 
 export const state = (page) => page.evaluate(() => window.dodevozState());
 
-// Waits until `predicate(state)` holds; the predicate runs in the page.
-export async function waitForState(page, predicate, arg, timeout = 20000) {
+// Waits until `predicate(state)` holds, for what comes at most `frames` display frames from now
+// (see patience); the predicate runs in the page.
+export async function waitForState(page, predicate, arg, frames = 1400) {
   await page.waitForFunction(
     ({ source, arg }) => new Function('s', 'arg', `return (${source})(s, arg);`)(window.dodevozState(), arg),
-    { source: predicate.toString(), arg }, { timeout, polling: 10 });
+    { source: predicate.toString(), arg }, { timeout: patience(page, frames), polling: 10 });
   return state(page);
 }
 
@@ -127,9 +160,18 @@ export async function startVgaGame(page) {
   return waitForState(page, (s) => s.screen === 'play');
 }
 
+// Drops a file `name` holding `bytes` (an array of numbers) on the page, as a player drags one there.
+export async function dropFile(page, name, bytes) {
+  await page.evaluate(({ name, bytes }) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(bytes)], name));
+    document.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, { name, bytes });
+}
+
 export async function waitFrames(page, frames) {
   const start = (await state(page)).frames;
-  return waitForState(page, (s, until) => s.frames >= until, start + frames);
+  return waitForState(page, (s, until) => s.frames >= until, start + frames, frames + 1400);
 }
 
 // ---- The game on the page ----------------------------------------------------------------------
@@ -168,7 +210,7 @@ export async function canvasPoint(page, x, y, height) {
 export async function waitForTurn(page, letter, cells) {
   return waitForState(page, (s, { letter, cells }) =>
     s.screen === 'play' && s.sideToMove === 1 && s.text[4].includes('I take') &&
-    cells.every((c) => s.board[c.row * 40 + c.col] !== letter), { letter, cells }, 60000);
+    cells.every((c) => s.board[c.row * 40 + c.col] !== letter), { letter, cells }, 4200);
 }
 
 // ---- The native program, headless --------------------------------------------------------------

@@ -3,8 +3,11 @@
 // The download size, the time from loading the page to the notice page, the frame clock over ten
 // seconds at 70 and 60 Hz, the page's share of the processor while it waits for keys, and the
 // computer's IQ 2 move in the browser against the native program (which needs
-// build/bench/bench_computer_move, or DODEVOZ_BENCH).
+// build/bench/bench_computer_move, or DODEVOZ_BENCH), and resuming 30 minutes of play on the page
+// (the log made by build/bench/bench_play_log, or DODEVOZ_BENCH_PLAY_LOG).
 import { execFileSync } from 'node:child_process';
+import { readdirSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { gzipSize, launchBrowser, openGame, sourceDir, startServer, waitForState, webBenchDir,
@@ -18,8 +21,7 @@ const browser = await launchBrowser();
 
 // ---- Download size ---------------------------------------------------------------------------
 {
-  const files = ['index.html', 'dodevoz.js', 'dodevoz.wasm', 'sw.js', 'manifest.webmanifest', 'icon-192.png',
-                 'icon-512.png'];
+  const files = readdirSync(webDir).sort();  // the page, its scripts, program, offline copy and icons
   const sizes = Object.fromEntries(files.map((f) => [f, gzipSize(join(webDir, f))]));
   const total = Object.values(sizes).reduce((a, b) => a + b, 0);
   console.log('download, gzip -9 bytes:', JSON.stringify(sizes), 'total', total);
@@ -112,6 +114,49 @@ for (const [key, rate] of [['v', 70], ['e', 60]]) {
               `(${round(web.lookaheadIq2BigUs / native.BM_LookaheadIq2Big, 2)}x);`,
               `whole move drawn browser ${round(web.computerMoveIq2BigUs)} native ${round(native.BM_ComputerMoveIq2Big)}`,
               `(${round(web.computerMoveIq2BigUs / native.BM_ComputerMoveIq2Big, 2)}x)`);
+}
+
+// ---- Resuming 30 minutes of play --------------------------------------------------------------
+// The native benchmark's log of 30 minutes of play, put in the page's storage as the page keeps
+// it, then a new visit: the time from navigation to the end of the replay at full speed.
+{
+  const logFile = join(tmpdir(), 'dodevoz-measure-resume.log');
+  const benchProgram = process.env.DODEVOZ_BENCH_PLAY_LOG ?? join(sourceDir, 'build', 'bench', 'bench_play_log');
+  const output = execFileSync(benchProgram, ['--benchmark_filter=Resume30', '--benchmark_format=json'],
+                              { encoding: 'utf8', env: { ...process.env, DODEVOZ_RESUME_LOG: logFile } });
+  const native = JSON.parse(output).benchmarks[0].real_time;
+  const log = readFileSync(logFile, 'utf8');
+  const context = await browser.newContext();
+  const page = await openGame(context, server.url);
+  await page.evaluate((text) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('dodevoz-play', 1);
+    request.onupgradeneeded = () => request.result.createObjectStore('log', { autoIncrement: true });
+    request.onsuccess = () => {
+      const transaction = request.result.transaction('log', 'readwrite');
+      transaction.objectStore('log').clear();
+      transaction.objectStore('log').add(text);
+      transaction.oncomplete = () => { request.result.close(); resolve(); };
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }), log.replace(/end closed\n$/, ''));
+  const times = [];
+  for (let i = 0; i < 3; i++) {
+    await page.reload({ waitUntil: 'commit' });
+    await page.waitForFunction(() => {
+      try {
+        return window.dodevozStats().resumedAtUs > 0;
+      } catch (e) {
+        return false;  // the program is not there yet
+      }
+    }, null, { timeout: 120000, polling: 20 });
+    times.push(await page.evaluate(() => window.dodevozStats().resumedAtUs / 1000));
+    // The resumed game's own log took the old one's place; put the 30 minutes back.
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1500)));
+  }
+  console.log(`resuming 30 minutes of play (${log.length} bytes of log): page, ms from power-on to the`,
+              `game handed over: median ${round(median(times))} all ${times.map((t) => round(t)).join(' ')};`,
+              `native ${round(native)} ms`);
+  await context.close();
 }
 
 await browser.close();

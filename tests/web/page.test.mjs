@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { assertSamePicture, bigCellPixel, canvasPoint, commonestLetter, compareWithNative, launchBrowser,
+import { assertSamePicture, bigCellPixel, canvasPoint, commonestLetter, compareWithNative, dropFile, launchBrowser,
          mazeCells, openGame, playArea, runNative, startServer, startVgaGame, state, waitForState, waitForTurn, waitFrames, workDir } from './harness.mjs';
 
 // Puts the page's own listener after the game's: it tells whether the game took a key (the
@@ -205,11 +205,7 @@ describe('the dodevoz page', () => {
   test('a maze file dropped on the page is added to the mazes and loads by its short name', async () => {
     const page = await openGame(browser, server.url);
     const sml2 = [...(await import('node:fs')).readFileSync(new URL('../../mazes/sml2', import.meta.url))];
-    await page.evaluate((bytes) => {
-      const transfer = new DataTransfer();
-      transfer.items.add(new File([new Uint8Array(bytes)], 'My Maze.dat'));
-      document.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-    }, sml2);
+    await dropFile(page, 'My Maze.dat', sml2);
     await page.waitForFunction(() => document.getElementById('hint').textContent.includes('"mymaz"'));
     await startVgaGame(page);
     const s = await loadMaze(page, 'mymaz', mazeCells('sml2'));

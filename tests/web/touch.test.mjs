@@ -4,11 +4,12 @@
 // and on its side; the page installs (manifest, icons) and plays offline from a cache of its own
 // build, which a new build replaces at the next visit.
 import assert from 'node:assert/strict';
+import { readdirSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 
 import { assertSamePicture, bigCellPixel, canvasPoint, compareWithNative, launchBrowser, mazeCells, openGame,
-         playArea, runNative, startServer, state, waitForGame, waitForState, waitForTurn, waitFrames,
-         workDir } from './harness.mjs';
+         patience, playArea, runNative, startServer, state, waitForGame, waitForState, waitForTurn,
+         waitFrames, webDir, workDir } from './harness.mjs';
 
 const PHONES = [['upright', { width: 390, height: 844 }], ['on its side', { width: 844, height: 390 }]];
 
@@ -42,12 +43,12 @@ async function tapKeys(page, names) {
   for (const name of names) await tapKey(page, name);
 }
 
-// The on-screen key `name` says `what` it does on the current screen (its labels follow the
-// game's screen within a tenth of a second or so).
+// The on-screen key `name` says `what` it does on the current screen: the program tells the page
+// of a new screen at its next frame, and the keys are labelled for it then.
 async function assertKeySays(page, name, what) {
-  const says = () => key(page, name).locator('.what').textContent();
-  for (let tries = 0; tries < 100 && (await says()) !== what; tries++) await new Promise((done) => setTimeout(done, 20));
-  assert.equal(await says(), what, `what ${name} says`);
+  const exactly = new RegExp(`^${what.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`);
+  await key(page, name).locator('.what').filter({ hasText: exactly }).waitFor();
+  assert.equal(await key(page, name).locator('.what').textContent(), what, `what ${name} says`);
 }
 
 // Where the picture and every shown key are, and whether the page scrolls.
@@ -105,20 +106,29 @@ async function startGameByTouch(page) {
   return waitForState(page, (s) => s.screen === 'play');
 }
 
+// The files of the whole page of `build`, as its offline copy names them: every file of the
+// built page but its service worker, the scripts and the program under the build's name.
+function pageFiles(build) {
+  return readdirSync(webDir).filter((name) => name !== 'sw.js')
+    .map((name) => (/\.(js|wasm)$/.test(name) ? `${name}?v=${build}` : name)).sort();
+}
+
 // The names of the cache entries of the page's offline copy, once it holds the whole page of
 // the build the page runs.
 async function waitForOfflineCopy(page) {
   await page.evaluate(() => navigator.serviceWorker.ready);
-  for (let tries = 0; tries < 200; tries++) {
+  const whole = JSON.stringify(pageFiles(await page.evaluate(() => window.dodevozBuild)));
+  const end = Date.now() + patience(page, 700);
+  do {
     const copy = await page.evaluate(async () => {
       const names = await caches.keys();
       const cache = await caches.open('dodevoz-' + window.dodevozBuild);
       const files = (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1) + new URL(r.url).search);
       return { names, files, controlled: navigator.serviceWorker.controller !== null };
     });
-    if (copy.files.length === 6 && copy.controlled) return copy;
+    if (JSON.stringify([...copy.files].sort()) === whole && copy.controlled) return copy;
     await new Promise((done) => setTimeout(done, 50));
-  }
+  } while (Date.now() < end);
   throw new Error('the page made no offline copy of itself');
 }
 
@@ -210,7 +220,7 @@ describe('the dodevoz page on a phone', () => {
       await waitForState(page, (s) => s.screen === 'lineInput');
 
       // The letters are there for the prompt; the maze's name typed on them loads it.
-      await key(page, 'q').waitFor({ state: 'visible', timeout: 2000 });
+      await key(page, 'q').waitFor({ state: 'visible', timeout: patience(page, 140) });
       assert.ok(await key(page, 'BACKSPACE').isVisible());
       await assertKeySays(page, 'ENTER', 'OK');
       await assertFits(page, viewport, false);
@@ -218,7 +228,7 @@ describe('the dodevoz page on a phone', () => {
       s = await waitForState(page, (s, want) => s.screen === 'play' && want.every((v, e) => e === 0 || s.board[e] === v),
                              mazeCells('big1'));
       assert.equal(s.bigGlyphs, 1);
-      await key(page, 'q').waitFor({ state: 'hidden', timeout: 2000 });  // the play loop reads no letters
+      await key(page, 'q').waitFor({ state: 'hidden', timeout: patience(page, 140) });  // the play loop reads no letters
       await waitFrames(page, 10);
 
       // A drag moves the pointer, and lifting the finger after it clicks nothing: the picture is
@@ -302,7 +312,7 @@ describe('the dodevoz page on a phone', () => {
     s = await waitForState(page, (s) => s.editRow === 11 && s.board[11 * 40 + 11] === 26);
     await tapKey(page, 'ENTER');
     await waitForState(page, (s) => s.screen === 'play' && s.editMode === 0);
-    await key(page, 'UP').waitFor({ state: 'hidden', timeout: 2000 });
+    await key(page, 'UP').waitFor({ state: 'hidden', timeout: patience(page, 140) });
     await assertFits(page, PHONES[0][1]);
     await assertNoKeyboard(page);
     await context.close();
@@ -345,8 +355,12 @@ describe('the dodevoz page on a phone', () => {
     assert.match(build, /^[0-9a-f]{16}$/);
     const copy = await waitForOfflineCopy(page);
     assert.deepEqual(copy.names, [`dodevoz-${build}`]);
-    assert.deepEqual(copy.files.sort(), ['dodevoz.js?v=' + build, 'dodevoz.wasm?v=' + build, 'icon-192.png',
-                                         'icon-512.png', 'index.html', 'manifest.webmanifest']);
+    assert.deepEqual(copy.files.sort(), pageFiles(build));
+    for (const file of ['dodevoz.js?v=' + build, 'dodevoz.wasm?v=' + build, 'web_page.js?v=' + build,
+                        'onscreen_keys.js?v=' + build, 'icon-192.png', 'icon-512.png', 'index.html',
+                        'manifest.webmanifest']) {
+      assert.ok(copy.files.includes(file), file);
+    }
 
     await reloadOffline(page, own);
     assert.equal(await page.evaluate(() => window.dodevozBuild), build);
@@ -370,7 +384,8 @@ describe('the dodevoz page on a phone', () => {
     const second = await openGame(context, own.url);
     assert.equal(await second.evaluate(() => window.dodevozBuild), next);
     const copy = await waitForOfflineCopy(second);
-    for (let tries = 0; tries < 100 && (await second.evaluate(() => caches.keys())).length > 1; tries++) {
+    const end = Date.now() + patience(second, 350);
+    while ((await second.evaluate(() => caches.keys())).length > 1 && Date.now() < end) {
       await new Promise((done) => setTimeout(done, 50));
     }
     assert.deepEqual(await second.evaluate(() => caches.keys()), [`dodevoz-${next}`]);

@@ -24,8 +24,8 @@ void startScreen(int16_t videoType) {
   resetDisplayState();
   gameState.videoType = videoType;
   gameState.bigGlyphs = 0;
-  pc::installAdapter(static_cast<pc::AdapterKind>(videoType));
-  setLayout(0);
+  pc::installAdapter(videoType);
+  setLayout(kSmallLayout);
   enterGraphicsMode();
 }
 

@@ -3,49 +3,20 @@
 #include <cstdio>
 #include <sstream>
 
+#include "common/layout_table.h"
+
 namespace mazetool {
 
 namespace {
 
-struct LegendEntry {
-  int code;
-  char c;
-  const char* name;
-};
-
-const LegendEntry kEntries[] = {
-    {0, ' ', "EMPTY"},        {27, ':', "VOID"},
-    {28, '%', "big-layout mark (drawn like a wall)"},
-    {29, 'o', "BALL"},        {30, 'n', "NEGATOR"},
-    {31, 'b', "BONUS"},       {32, 'd', "DOUBLER"},
-    {33, '/', "SLOPE_TL (lower-right half filled)"},
-    {34, '\\', "SLOPE_TR (lower-left half filled)"},
-    {35, '\'', "SLOPE_BL (upper-right half filled)"},
-    {36, '`', "SLOPE_BR (upper-left half filled)"},
-    {37, '#', "BLOCK"},       {38, '=', "WALL"},
-    {39, 'c', "CURSOR"},      {40, 'r', "REGENERATOR"},
-    {41, '+', "CROSS"},       {42, '*', "STAR"},
-    {43, 'g', "GELIGNITE"},   {44, ',', "comma glyph"},
-    {45, '-', "hyphen glyph"}, {46, '.', "full-stop glyph"},
-    {47, '|', "slash glyph"}, {48, '0', "digit 0"},
-    {49, '1', "digit 1"},     {50, '2', "digit 2"},
-    {51, '3', "digit 3"},     {52, '4', "digit 4"},
-    {53, '5', "digit 5"},     {54, '6', "digit 6"},
-    {55, '7', "digit 7"},     {56, '8', "digit 8"},
-    {57, '9', "digit 9"},     {58, '!', "colon glyph"},
-    {59, ';', "semicolon glyph"}, {60, '<', "less-than glyph"},
-    {61, '"', "equals glyph"}, {62, '>', "greater-than glyph"},
-    {63, '?', "question-mark glyph"},
-};
-
+// The cells a picture shows and the play area, as the game's geometry table has them.
 struct Shape {
   int cols, rows, firstCol, lastCol, lastRow;
 };
-Shape shapeOf(bool big) { return big ? Shape{26, 16, 3, 24, 15} : Shape{40, 25, 5, 36, 24}; }
-
-constexpr int16_t kVoid = 27;
-constexpr int16_t kSmallMark = 27;
-constexpr int16_t kBigMark = 28;
+Shape shapeOf(bool big) {
+  const LayoutGeometry& g = layoutGeometry(big ? kBigLayout : kSmallLayout, VGA);
+  return {g.boardCols, g.boardRows, g.firstCol, g.lastCol, g.lastRow};
+}
 
 std::string lineMessage(int line, const std::string& what) {
   return "line " + std::to_string(line) + ": " + what;
@@ -53,33 +24,9 @@ std::string lineMessage(int line, const std::string& what) {
 
 }  // namespace
 
-char legendChar(int code) {
-  if (code >= 1 && code <= 26) return static_cast<char>('A' + code - 1);
-  for (const LegendEntry& e : kEntries)
-    if (e.code == code) return e.c;
-  return '?';
-}
-
-int legendCode(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A' + 1;
-  for (const LegendEntry& e : kEntries)
-    if (e.c == c) return e.code;
-  return -1;
-}
-
-std::string legendText() {
-  std::string out = "'A'..'Z'  the letters A..Z (codes 1..26)\n";
-  for (const LegendEntry& e : kEntries) {
-    out += "'";
-    out += e.c;
-    out += "'  " + std::to_string(e.code) + " " + e.name + "\n";
-  }
-  return out;
-}
-
 bool parsePicture(const std::string& text, Maze& maze, std::string& error) {
   maze = Maze{};
-  maze.cells.fill(kVoid);
+  maze.cells.fill(VOID);
   std::istringstream in(text);
   std::string line;
   int lineNumber = 0;
@@ -134,7 +81,7 @@ bool parsePicture(const std::string& text, Maze& maze, std::string& error) {
         error = lineMessage(lineNumber, std::string("character '") + c + "' is not in the legend");
         return false;
       }
-      maze.cells[static_cast<size_t>(row * 40 + col)] = static_cast<int16_t>(code);
+      maze.cells[static_cast<size_t>(row * kRowStride + col)] = static_cast<int16_t>(code);
     }
     ++nextRow;
   }
@@ -146,7 +93,7 @@ bool parsePicture(const std::string& text, Maze& maze, std::string& error) {
     error = "the picture ends before row " + std::to_string(nextRow);
     return false;
   }
-  maze.cells[0] = maze.big ? kBigMark : kSmallMark;
+  maze.cells[0] = maze.big ? BIG_LAYOUT_MARK : kSmallLayoutMark;
   return true;
 }
 
@@ -160,9 +107,9 @@ std::string pictureOf(const Maze& maze) {
   for (int row = 1; row <= shape.rows; ++row) {
     std::string cells;
     for (int col = 1; col <= shape.cols; ++col)
-      cells += legendChar(maze.cells[static_cast<size_t>(row * 40 + col)]);
+      cells += legendChar(maze.cells[static_cast<size_t>(row * kRowStride + col)]);
     while (!cells.empty() && cells.back() == ' ') cells.pop_back();
-    char number[4];
+    char number[8];
     std::snprintf(number, sizeof number, "%2d ", row);
     out += number + cells;
     while (!out.empty() && out.back() == ' ') out.pop_back();
@@ -172,8 +119,8 @@ std::string pictureOf(const Maze& maze) {
 }
 
 std::vector<uint8_t> fileBytesOf(const Maze& maze) {
-  std::vector<uint8_t> bytes(kFileBytes);
-  for (int e = 0; e < kFileCells; ++e) {
+  std::vector<uint8_t> bytes(kMazeFileBytes);
+  for (int e = 0; e < kMazeFileCells; ++e) {
     const uint16_t v = static_cast<uint16_t>(maze.cells[static_cast<size_t>(e)]);
     bytes[static_cast<size_t>(2 * e)] = static_cast<uint8_t>(v & 0xFF);
     bytes[static_cast<size_t>(2 * e + 1)] = static_cast<uint8_t>(v >> 8);
@@ -182,24 +129,24 @@ std::vector<uint8_t> fileBytesOf(const Maze& maze) {
 }
 
 bool mazeOfFileBytes(const std::vector<uint8_t>& bytes, Maze& maze, std::string& error) {
-  if (bytes.size() != static_cast<size_t>(kFileBytes)) {
+  if (bytes.size() != static_cast<size_t>(kMazeFileBytes)) {
     error = "a maze file has 2200 bytes, this one " + std::to_string(bytes.size());
     return false;
   }
-  for (int e = 0; e < kFileCells; ++e) {
+  for (int e = 0; e < kMazeFileCells; ++e) {
     const uint16_t v = static_cast<uint16_t>(bytes[static_cast<size_t>(2 * e)] |
                                              (bytes[static_cast<size_t>(2 * e + 1)] << 8));
     maze.cells[static_cast<size_t>(e)] = static_cast<int16_t>(v);
   }
   const int16_t marker = maze.cells[0];
-  if (marker != kSmallMark && marker != kBigMark) {
+  if (marker != kSmallLayoutMark && marker != BIG_LAYOUT_MARK) {
     error = "cell 0 holds " + std::to_string(marker) + ", not a layout mark (27 or 28)";
     return false;
   }
-  maze.big = marker == kBigMark;
-  for (int e = 1; e < kFileCells; ++e) {
+  maze.big = marker == BIG_LAYOUT_MARK;
+  for (int e = 1; e < kMazeFileCells; ++e) {
     const int16_t v = maze.cells[static_cast<size_t>(e)];
-    if (v < 0 || v > 63) {
+    if (v < 0 || v >= kGlyphCodes) {
       error = "cell " + std::to_string(e) + " holds " + std::to_string(v) + ", which has no glyph";
       return false;
     }
@@ -210,11 +157,11 @@ bool mazeOfFileBytes(const std::vector<uint8_t>& bytes, Maze& maze, std::string&
 int hiddenCells(const Maze& maze) {
   const Shape shape = shapeOf(maze.big);
   int hidden = 0;
-  for (int e = 1; e < kFileCells; ++e) {
-    const int row = (e - 1) / 40;
-    const int col = (e - 1) % 40 + 1;
+  for (int e = 1; e < kMazeFileCells; ++e) {
+    const int row = (e - 1) / kRowStride;
+    const int col = (e - 1) % kRowStride + 1;
     const bool shown = row >= 1 && row <= shape.rows && col <= shape.cols;
-    if (!shown && maze.cells[static_cast<size_t>(e)] != kVoid) ++hidden;
+    if (!shown && maze.cells[static_cast<size_t>(e)] != VOID) ++hidden;
   }
   return hidden;
 }
@@ -225,9 +172,9 @@ std::vector<std::string> playabilityProblems(const Maze& maze) {
   int letters = 0;
   for (int row = 1; row <= shape.lastRow; ++row) {
     for (int col = shape.firstCol; col <= shape.lastCol; ++col) {
-      const int16_t v = maze.cells[static_cast<size_t>(row * 40 + col)];
-      if (v == 29) ++balls;
-      if (v >= 1 && v <= 26) ++letters;
+      const int16_t v = maze.cells[static_cast<size_t>(row * kRowStride + col)];
+      if (v == BALL) ++balls;
+      if (v >= LETTER_A && v <= LETTER_Z) ++letters;
     }
   }
   std::vector<std::string> problems;

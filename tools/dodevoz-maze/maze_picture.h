@@ -9,30 +9,24 @@
 //
 // After the layout line come the rows 1 .. 25 (small) or 1 .. 16 (big) in order, each as its row
 // number, one space and the cells of columns 1 .. 40 (small) or 1 .. 26 (big). A row shorter
-// than that is filled up with EMPTY cells (blanks). Capital letters are the letters; every other
-// code has the character of the legend. Everything outside the picture is VOID.
+// than that is filled up with EMPTY cells (blanks). Each cell is the character of its code in the
+// legend (maze_legend.h). Everything outside the picture is VOID.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace mazetool {
+#include "common/board.h"
+#include "dialogs/maze_file.h"
+#include "dodevoz-maze/maze_legend.h"
 
-constexpr int kFileBytes = 2200;
-constexpr int kFileCells = kFileBytes / 2;
+namespace mazetool {
 
 struct Maze {
   bool big = false;
-  std::array<int16_t, kFileCells> cells{};  // elements 0 .. 1099 of the board; 0 is the marker
+  std::array<CellCode, kMazeFileCells> cells{};  // elements 0 .. 1099 of the board; 0 is the marker
 };
-
-// The character that pictures a cell code 0..63.
-char legendChar(int code);
-// The code of a picture character, or -1 for a character outside the legend.
-int legendCode(char c);
-// The legend as text, one code a line.
-std::string legendText();
 
 // Parses a picture. On failure returns false with a message naming the line.
 bool parsePicture(const std::string& text, Maze& maze, std::string& error);

@@ -8,7 +8,7 @@
 #include "common/move_view.h"
 #include "rules/end_of_game.h"
 #include "rules/maze_generator.h"
-#include "shell/game_records.h"
+#include "rules/rule_records.h"
 
 namespace sim {
 
@@ -32,19 +32,21 @@ void appendf(std::string& text, const char* format, auto... values) {
 // whichever worker plays it.
 void startGame(const GameOptions& options, int32_t index) {
   // Nothing is drawn, sounded or waited for: the moves are shown through the view that shows
-  // nothing, and no machine or display is set up. The rules read only the board bounds of the
-  // geometry.
-  resetGameRecords(nullMoveView);
+  // nothing, and no machine or display is set up: only the records of the rules and of the
+  // computer player are put back. The rules read only the board bounds of the geometry.
+  installMoveView(&nullMoveView);
+  resetRuleRecords();
+  resetComputerPlayer();
 
   gameState.alphabetSize = options.alphabetSize;
   gameState.layout = options.layout;
   gameState.extrasOn = options.extrasOn;
   gameState.bigGlyphs = options.bigGlyphs;
   setBoardBounds(
-      layoutGeometry(options.bigGlyphs != 0 ? kBigLayout : kSmallLayout, gameState.videoType));
+      layoutGeometry(boardLayout(options.bigGlyphs), gameState.videoType));
 
   gameState.showMoves = 0;
-  generateMazeFromSeed(static_cast<uint16_t>((options.seed + static_cast<uint32_t>(index)) & 0xFFFFu));
+  generateMaze(static_cast<uint16_t>((options.seed + static_cast<uint32_t>(index)) & 0xFFFFu));
   gameState.sideToMove = 1;
   gameState.twoPlayer = 0;
 }

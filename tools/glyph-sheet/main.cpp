@@ -68,14 +68,13 @@ void drawTinyText(Image& img, int x, int y, const std::string& text, uint32_t co
 // ---- The emulated machine ----
 
 // Puts the machine and the game records back to their start, with the adapter in the graphics
-// mode of `videoType` and the geometry and glyph set of `layoutKind` (1 text screen, 0 small
-// board, -1 big board).
-void startScreen(int16_t videoType, int16_t layoutKind) {
+// mode of `videoType` and the geometry and glyph set of `layoutKind`.
+void startScreen(int16_t videoType, LayoutKind layoutKind) {
   pc::powerOn(nullptr);
   resetGameRecords();
   gameState.videoType = videoType;
-  gameState.bigGlyphs = layoutKind == -1 ? 1 : 0;
-  pc::installAdapter(static_cast<pc::AdapterKind>(videoType));
+  gameState.bigGlyphs = layoutKind == kBigLayout ? 1 : 0;
+  pc::installAdapter(videoType);
   setLayout(layoutKind);
   enterGraphicsMode();
 }
@@ -95,7 +94,7 @@ bool isMono(const GlyphSet& set) { return set.bytesPerGlyph == set.widthBytes * 
 // Glyph k of a set, stored into video memory by drawGlyph at the top left of the screen and read
 // back from the rendered picture.
 Image glyphImage(const GlyphSet& set, int k) {
-  startScreen(isMono(set) ? CGA : EGA, 0);
+  startScreen(isMono(set) ? CGA : EGA, kSmallLayout);
   drawGlyph(0, 0, set.widthBytes, set.heightPx, set.bytes + k * set.bytesPerGlyph);
   const Image screen = screenImage();
   Image img(set.widthBytes * 8, set.heightPx, 0);
@@ -324,7 +323,7 @@ Image mockPart(const Image& screen, const char* title) {
 }
 
 Image boardScreen(bool big, bool cga) {
-  startScreen(cga ? CGA : EGA, big ? -1 : 0);
+  startScreen(cga ? CGA : EGA, boardLayout(big ? 1 : 0));
   MockBoard b = mockBoard(big);
   drawBoard(b);
   return screenImage();
@@ -333,7 +332,7 @@ Image boardScreen(bool big, bool cga) {
 // The help pages' index of objects: a frame of walls, and lines of glyph text whose first
 // character draws the object.
 Image indexScreen(bool cga) {
-  startScreen(cga ? CGA : EGA, 0);
+  startScreen(cga ? CGA : EGA, kSmallLayout);
   drawObjectIndex();
   // Not on the game's page: the digits and punctuation, so the sheet shows them in place too.
   drawGlyphText("0123456789 ,-./:;<=>?", 10, 19);
@@ -341,7 +340,7 @@ Image indexScreen(bool cga) {
 }
 
 Image frameScreen(bool cga) {
-  startScreen(cga ? CGA : EGA, 1);
+  startScreen(cga ? CGA : EGA, kTextLayout);
   drawTileFrame(26, 19);
   return screenImage();
 }

@@ -14,15 +14,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "host/headless/script.h"
+#include "host/support/script.h"
 #include "script_generator.h"
 #include "state_check.h"
+#include "support/files.h"
 #include "support/json.h"
 
 namespace {
@@ -33,12 +32,10 @@ int usage() {
   return 2;
 }
 
+// The whole file; false when there is none to read.
 bool readFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
+  if (!std::filesystem::is_regular_file(path)) return false;
+  text = support::readFile(path);
   return true;
 }
 

@@ -1,9 +1,6 @@
 #include "state_check.h"
 
-#include <png.h>
-
 #include <algorithm>
-#include <cstring>
 
 #include "common/board.h"
 #include "display/board_view.h"
@@ -14,6 +11,7 @@
 #include "pc/render.h"
 #include "shell/game_records.h"
 #include "shell/program.h"
+#include "support/png.h"
 
 namespace monkey {
 
@@ -62,22 +60,6 @@ size_t utf8Length(const std::string& text) {
   size_t n = 0;
   for (unsigned char c : text) n += (c & 0xC0) != 0x80;
   return n;
-}
-
-bool readPng(const std::string& path, std::vector<uint8_t>& rgb, int& width, int& height) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return false;
-  }
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  return true;
 }
 
 struct Box {
@@ -151,9 +133,8 @@ void checkState(const Json& state, bool atRest, std::vector<std::string>& proble
 
 void checkScreen(const Json& state, const std::string& pngPath,
                  const std::vector<PointerSpot>& pointers, std::vector<std::string>& problems) {
-  std::vector<uint8_t> shot;
-  int width = 0, height = 0;
-  if (!readPng(pngPath, shot, width, height)) {
+  support::Image shot;
+  if (!support::readPng(pngPath, shot)) {
     problems.push_back("cannot read the screenshot " + pngPath);
     return;
   }
@@ -161,6 +142,7 @@ void checkScreen(const Json& state, const std::string& pngPath,
     const Json* v = state.find(name);
     return static_cast<int16_t>(v != nullptr ? v->number : 0);
   };
+  const int width = shot.width, height = shot.height;
 
   // The same records on a machine of our own, drawn afresh as the game redraws its board.
   pc::powerOn(nullptr);
@@ -170,7 +152,7 @@ void checkScreen(const Json& state, const std::string& pngPath,
   gameState.scoreLeft = get("scoreLeft");
   gameState.scoreRight = get("scoreRight");
   gameState.showMoves = 1;
-  setLayout(static_cast<int16_t>(-gameState.bigGlyphs));
+  setLayout(boardLayout(gameState.bigGlyphs));
   enterGraphicsMode();
   const Json* cells = state.find("board");
   for (int e = 0; e < kBoardCells && cells != nullptr && e < static_cast<int>(cells->items.size()); ++e)
@@ -224,9 +206,7 @@ void checkScreen(const Json& state, const std::string& pngPath,
       auto shows = [&](const uint32_t* picture) {
         for (int y = box.y0; y < box.y1; ++y) {
           for (int x = box.x0; x < box.x1; ++x) {
-            const uint8_t* got = &shot[(static_cast<size_t>(y) * width + x) * 3];
-            const uint32_t have = static_cast<uint32_t>(got[0]) << 16 | got[1] << 8 | got[2];
-            if (picture[y * width + x] != have) return false;
+            if (picture[y * width + x] != shot.at(x, y)) return false;
           }
         }
         return true;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sdl/picture_layout.h"
+#include "host/support/frame_scaling.h"
 #include "host/support/png_writer.h"
 
 namespace {
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<uint32_t> picture(size_t(kWidth) * kHeight);
-  host::sdl::scaleFrame(frame.data(), width, height, picture.data(), kWidth, kHeight);
+  host::scaleFrame(frame.data(), width, height, picture.data(), kWidth, kHeight);
   std::string error;
   if (!host::writePng(argv[2], picture.data(), kWidth, kHeight, error)) {
     std::fprintf(stderr, "screenshot-4x3: %s\n", error.c_str());

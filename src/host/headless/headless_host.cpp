@@ -1,12 +1,12 @@
 #include "host/headless/headless_host.h"
 
-#include <fstream>
 #include <iostream>
 
-#include "host/headless/output_check.h"
+#include "host/support/output_check.h"
 #include "host/headless/speaker_recording.h"
 #include "host/support/printable.h"
 #include "host/support/screen_capture.h"
+#include "host/support/state_file.h"
 #include "pc/host_api.h"
 
 namespace host {
@@ -21,20 +21,9 @@ constexpr int kStatusDone = 0;
 constexpr int kStatusOutputFailed = 1;
 constexpr int kStatusBadInput = 2;
 constexpr int kStatusFrameLimit = 3;
+constexpr int kStatusDiverged = 4;
 
 void reportError(const std::string& message) { std::cerr << "dodevoz: " << message << '\n'; }
-
-bool writeStateFile(const std::string& path, std::string& error) {
-  std::string json = pc::machineStateJson();
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << json;
-  out.close();
-  if (!out) {
-    error = "cannot write " + printable(path);
-    return false;
-  }
-  return true;
-}
 
 std::string scriptLine(const ScriptStep& step) {
   return "script line " + std::to_string(step.line);
@@ -67,22 +56,19 @@ bool checkOutputs(const Options& options, const std::vector<ScriptStep>& steps,
 }  // namespace
 
 HeadlessHost::HeadlessHost(std::vector<ScriptStep> steps, uint64_t maxFrames, bool recordSpeaker)
-    : steps_(std::move(steps)), maxFrames_(maxFrames), recordSpeaker_(recordSpeaker) {}
-
-void HeadlessHost::runDueSteps(uint64_t framesBegun) {
-  while (nextStep_ < steps_.size() && framesBegun >= nextStepFrame_) runStep(steps_[nextStep_++]);
-}
+    : script_(std::move(steps)), maxFrames_(maxFrames), recordSpeaker_(recordSpeaker) {}
 
 void HeadlessHost::waitUntil(pc::Nanos until) {
   // Steps due now (those before the first wait, those after a "wait 0") run as soon as the
-  // machine waits; the others at the frame start they wait for.
-  runDueSteps(pc::framesBegun());
-  if (until > now_) now_ = until;
+  // machine waits; the others at the frame start they wait for, or at the end of the wait that
+  // reaches their time.
+  script_.runDue(pc::framesBegun(), now_, *this);
+  const pc::Nanos end = runsOnIdle_ ? idleWaitRunsOnTo(until) : until;
+  if (end > now_) now_ = end;
+  script_.runDue(pc::framesBegun(), now_, *this);
 }
 
-bool HeadlessHost::scriptFinished() const {
-  return nextStep_ == steps_.size() && pc::framesBegun() >= nextStepFrame_;
-}
+bool HeadlessHost::scriptFinished() const { return script_.finished(pc::framesBegun(), now_); }
 
 void HeadlessHost::keyboardEmpty() {
   if (scriptFinished()) throw pc::MachineStop{kStatusDone};
@@ -91,7 +77,7 @@ void HeadlessHost::keyboardEmpty() {
 void HeadlessHost::frameStarted(uint64_t frameNumber) {
   // At the frame start, before the game goes on: a shot shows the picture of the frame just
   // ended, and a state file counts the frame.
-  runDueSteps(frameNumber);
+  script_.runDue(frameNumber, now_, *this);
   // Frame 0 begins at power-on, so when frame N begins N whole frames have been shown.
   if (maxFrames_ != 0 && frameNumber >= maxFrames_) {
     reportError("stopped after " + std::to_string(maxFrames_) +
@@ -104,7 +90,7 @@ void HeadlessHost::speakerChanged(pc::Nanos t, const pc::SpeakerState& state) {
   if (recordSpeaker_) speakerChanges_.push_back({t, state});
 }
 
-void HeadlessHost::runStep(const ScriptStep& step) {
+void HeadlessHost::run(const ScriptStep& step) {
   using Kind = ScriptStep::Kind;
   std::string error;
   switch (step.kind) {
@@ -113,9 +99,6 @@ void HeadlessHost::runStep(const ScriptStep& step) {
       return;
     case Kind::Extended:
       pc::keyboardPushExtended(static_cast<uint8_t>(step.value));
-      return;
-    case Kind::Wait:
-      nextStepFrame_ = pc::framesBegun() + step.value;
       return;
     case Kind::Mouse:
       pc::mouseSetState(step.x, step.y, static_cast<uint16_t>(step.value));
@@ -132,27 +115,59 @@ void HeadlessHost::runStep(const ScriptStep& step) {
     case Kind::State:
       if (!writeStateFile(step.file, error)) break;
       return;
+    case Kind::Check:
+      if (checks_.matches(step)) return;
+      reportError(checks_.divergence());
+      throw pc::MachineStop{kStatusDiverged};
+    case Kind::End:
+      // The recorded run was cut short here (its window closed); had it ended through the
+      // game's own exit, the game would have ended before this step.
+      if (step.value == static_cast<uint32_t>(EndReason::Exit)) {
+        reportError(checks_.divergence());
+        throw pc::MachineStop{kStatusDiverged};
+      }
+      throw pc::MachineStop{kStatusDone};
+    case Kind::Wait:
+    case Kind::At:
+      return;  // the player's own
   }
   reportError(scriptLine(step) + ": " + error);
   throw pc::MachineStop{kStatusOutputFailed};
 }
 
 int runHeadless(const Options& options, Program program) {
-  std::vector<ScriptStep> steps;
+  Script script;
   std::string error;
-  if (!options.script.empty() && !loadScript(options.script, steps, error)) {
+  if (!options.script.empty() && !loadScript(options.script, script, error)) {
     reportError(error);
     return kStatusBadInput;
   }
-  if (!checkOutputs(options, steps, error)) {
+  if (!acceptLog(script, error)) {
+    reportError(printable(options.script) + ": " + error);
+    return kStatusBadInput;
+  }
+  if (!checkOutputs(options, script.steps, error)) {
     reportError(error);
     return kStatusBadInput;
   }
 
-  HeadlessHost headless(std::move(steps), options.maxFrames, !options.audio.empty());
-  const pc::PoweredOn machine(
-      headless, {.retraceAvailable = !options.unpaced,
-                 .tickCountAtPowerOn = options.startTicks.value_or(kDefaultStartTicks)});
+  // A play log brings the tick count at power-on, the retrace setting and the disk's answers of
+  // the run it recorded.
+  const bool unpaced = options.unpaced || logOptionsUnpaced(script);
+  const uint32_t ticks = script.ticks.value_or(options.startTicks.value_or(kDefaultStartTicks));
+  DiskAnswers disk(script.disk);
+  HeadlessHost headless(std::move(script.steps), options.maxFrames, !options.audio.empty());
+  const pc::PoweredOn machine(headless,
+                              {.retraceAvailable = !unpaced, .tickCountAtPowerOn = ticks});
+  const bool replaysDisk = !script.version.empty();
+  if (replaysDisk) headless.runOnIdleWaits();
+  if (replaysDisk) pc::setDiskReplay(&disk);
+  struct DiskReplayEnds {
+    bool on;
+    ~DiskReplayEnds() {
+      if (on) pc::setDiskReplay(nullptr);
+    }
+  } diskReplayEnds{replaysDisk};
 
   int status = kStatusDone;
   try {

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/headless/script.h"
+#include "host/support/play_log.h"
+#include "host/support/script.h"
+#include "host/support/script_player.h"
 #include "host/headless/speaker_recording.h"
 #include "host/support/game_program.h"
 #include "host/support/options.h"
@@ -14,13 +16,14 @@
 
 namespace host {
 
-class HeadlessHost : public pc::Host {
+class HeadlessHost : public pc::Host, private ScriptPlayer::Steps {
  public:
   // `maxFrames` 0: no limit.
   HeadlessHost(std::vector<ScriptStep> steps, uint64_t maxFrames, bool recordSpeaker);
 
   pc::Nanos now() override { return now_; }
-  // Runs the script steps that are due, then sets the clock to `until`.
+  // Runs the script steps that are due, sets the clock to `until`, then runs the steps that
+  // wait for that time (`at`).
   void waitUntil(pc::Nanos until) override;
   // Ends the run (status 0) once every step has run and the last wait has passed.
   void keyboardEmpty() override;
@@ -28,29 +31,29 @@ class HeadlessHost : public pc::Host {
   void frameStarted(uint64_t frameNumber) override;
   void speakerChanged(pc::Nanos t, const pc::SpeakerState& state) override;
 
+  // A play log's waits run on while the game only waits, as they did in the live run.
+  void runOnIdleWaits() { runsOnIdle_ = true; }
   bool scriptFinished() const;
-  const std::vector<SpeakerChange>& speakerChanges() const { return speakerChanges_; }
+  const std::vector<pc::SpeakerChange>& speakerChanges() const { return speakerChanges_; }
 
  private:
-  void runDueSteps(uint64_t framesBegun);
-  void runStep(const ScriptStep& step);
+  void run(const ScriptStep& step) override;
 
-  std::vector<ScriptStep> steps_;
-  size_t nextStep_ = 0;
-  // steps_[nextStep_] runs once this many display frames have begun. A `wait N` sets it N frames
-  // on, so the step after it runs at the start of the Nth frame from the wait.
-  uint64_t nextStepFrame_ = 0;
+  ScriptPlayer script_;
+  bool runsOnIdle_ = false;
+  ReplayChecks checks_;
   pc::Nanos now_ = 0;
   uint64_t maxFrames_;
   bool recordSpeaker_;
-  std::vector<SpeakerChange> speakerChanges_;
+  std::vector<pc::SpeakerChange> speakerChanges_;
 };
 
 // The whole headless run: reads and checks the script and the output paths (status 2 and a
 // message on standard error if either is bad), powers the machine on with the host installed,
 // runs `program` until it returns or the host ends it, writes the --screenshot, --state and
 // --audio files, and returns the exit status: 0 done, 1 an output could not be written,
-// 2 bad script or output path, 3 the frame limit was reached.
+// 2 bad script or output path, 3 the frame limit was reached, 4 a replayed play log came out
+// differently from its recording.
 int runHeadless(const Options& options, Program program);
 
 }  // namespace host

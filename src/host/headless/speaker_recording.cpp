@@ -20,7 +20,7 @@ uint64_t samplesBefore(pc::Nanos t) {
 
 }  // namespace
 
-bool writeSpeakerRecording(const std::string& path, const std::vector<SpeakerChange>& changes,
+bool writeSpeakerRecording(const std::string& path, const std::vector<pc::SpeakerChange>& changes,
                            pc::Nanos end, std::string& error) {
   WavWriter wav;
   if (!wav.open(path, kRecordingSampleRate, error)) return false;
@@ -39,7 +39,7 @@ bool writeSpeakerRecording(const std::string& path, const std::vector<SpeakerCha
   };
   // Each change is handed over once the samples before it are out, so the synthesizer's queue
   // never holds more than the changes of one sample.
-  for (const SpeakerChange& c : changes) {
+  for (const pc::SpeakerChange& c : changes) {
     if (!renderTo(samplesBefore(c.t))) return false;
     synth->change(c.t, c.state);
   }

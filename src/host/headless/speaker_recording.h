@@ -9,15 +9,9 @@ namespace host {
 
 constexpr int kRecordingSampleRate = 48000;
 
-// The speaker's output from machine time t on.
-struct SpeakerChange {
-  pc::Nanos t;
-  pc::SpeakerState state;
-};
-
 // Renders machine time 0 to `end` at 48 kHz through the band-limited square-wave synthesizer and
 // writes it as a mono 16-bit WAV file. `changes` are in time order.
-bool writeSpeakerRecording(const std::string& path, const std::vector<SpeakerChange>& changes,
+bool writeSpeakerRecording(const std::string& path, const std::vector<pc::SpeakerChange>& changes,
                            pc::Nanos end, std::string& error);
 
 }  // namespace host

@@ -29,6 +29,13 @@ size_t changedAreas(const uint32_t* before, const uint32_t* after, int width, in
   bool tooMany = false;
   for (int y = 0; y < height && !tooMany; y += kTileHeight) {
     const int h = std::min(kTileHeight, height - y);
+    // A band of rows that did not change at all is passed over in one comparison: mostly only a
+    // few bands change (a cell, a line of text).
+    const size_t band = static_cast<size_t>(y) * width;
+    if (std::memcmp(before + band, after + band,
+                    static_cast<size_t>(h) * width * sizeof(uint32_t)) == 0) {
+      continue;
+    }
     int runStart = -1;
     const int tiles = (width + kTileWidth - 1) / kTileWidth;
     for (int tile = 0; tile <= tiles; ++tile) {  // one past the last, to end a run there

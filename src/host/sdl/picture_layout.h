@@ -34,10 +34,4 @@ void initialWindowSize(int scale, int desktopWidth, int desktopHeight, int& widt
 void outputToScreen(const Rect& picture, int screenWidth, int screenHeight, double outputX,
                     double outputY, int& screenX, int& screenY);
 
-// Scales a frame to a 4:3 image of outWidth x outHeight by area averaging along each axis: a
-// target pixel takes the source pixels it covers, weighted by how much it covers them, so the
-// picture stays sharp (only pixels straddling a source edge are blended). For screenshots.
-void scaleFrame(const uint32_t* rgb, int width, int height, uint32_t* out, int outWidth,
-                int outHeight);
-
 }  // namespace host::sdl

@@ -22,8 +22,16 @@ void SpeakerAudio::speakerChanged(pc::Nanos t, const pc::SpeakerState& state) {
     head_ = (head_ + 1) % kQueue;
     --count_;
   }
-  queue_[(head_ + count_) % kQueue] = Change{t, state};
+  queue_[(head_ + count_) % kQueue] = pc::SpeakerChange{t, state};
   ++count_;
+}
+
+// A jump drops the stretch of machine time it passes over. It is made only where that loses
+// nothing: the speaker is silent, and no change still to be heard lies in the stretch. A tone
+// under way, or changes that came while the device was late, are played out whole (their spacing
+// kept, later by the device's delay) and the jump follows in the next quiet.
+bool SpeakerAudio::mayJumpTo(int64_t machineTime) const {
+  return !sounding_ && (count_ == 0 || static_cast<int64_t>(queue_[head_].t) >= machineTime);
 }
 
 void SpeakerAudio::fill(int16_t* out, size_t count, pc::Nanos machineNow) {
@@ -32,18 +40,18 @@ void SpeakerAudio::fill(int16_t* out, size_t count, pc::Nanos machineNow) {
   // The block should begin `latency` before the machine's present.
   const int64_t wanted =
       static_cast<int64_t>(machineNow) - static_cast<int64_t>(latency_) - synthStart;
-  if (!started_ || std::llabs(wanted - offset_) > kResyncNanos) {
-    offset_ = wanted;
-    started_ = true;
-  } else {
-    offset_ += (wanted - offset_) / kSlewDivisor;
-  }
-  const int64_t blockEnd = synthStart + blockNanos + offset_;  // in machine time
-
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (!started_ ||
+        (std::llabs(wanted - offset_) > kResyncNanos && mayJumpTo(synthStart + wanted))) {
+      offset_ = wanted;
+      started_ = true;
+    } else {
+      offset_ += (wanted - offset_) / kSlewDivisor;
+    }
+    const int64_t blockEnd = synthStart + blockNanos + offset_;  // in machine time
     while (count_ > 0 && static_cast<int64_t>(queue_[head_].t) < blockEnd) {
-      const Change& c = queue_[head_];
+      const pc::SpeakerChange& c = queue_[head_];
       // A change that comes too late for its place sounds at the start of this block.
       int64_t s = static_cast<int64_t>(c.t) - offset_;
       if (s < synthStart) s = synthStart;
@@ -51,6 +59,7 @@ void SpeakerAudio::fill(int16_t* out, size_t count, pc::Nanos machineNow) {
       if (synthTime < lastSynthChange_) synthTime = lastSynthChange_;
       synth_.change(synthTime, c.state);
       lastSynthChange_ = synthTime;
+      sounding_ = c.state.sounding;
       head_ = (head_ + 1) % kQueue;
       --count_;
     }

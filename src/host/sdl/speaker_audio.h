@@ -5,7 +5,8 @@
 // machine's present time, so that every change inside it is already known: a change at machine
 // time t sounds `latency` after t. The device's clock and the machine's clock drift apart a
 // little; small differences are taken up gently, a large one (the device stalled, or started
-// late) by jumping to the present.
+// late) by jumping to the present, in a quiet moment: a sound is never cut short or squeezed
+// into a click by a jump.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -28,14 +29,13 @@ class SpeakerAudio {
   pc::Nanos latency() const { return latency_; }
 
  private:
-  struct Change {
-    pc::Nanos t;
-    pc::SpeakerState state;
-  };
   static constexpr size_t kQueue = 1024;
 
+  // Whether the device's time may be set to `machineTime` at once (the lock held).
+  bool mayJumpTo(int64_t machineTime) const;
+
   std::mutex mutex_;
-  Change queue_[kQueue];
+  pc::SpeakerChange queue_[kQueue];
   size_t head_ = 0, count_ = 0;
 
   // Only the device thread touches these.
@@ -45,6 +45,7 @@ class SpeakerAudio {
   bool started_ = false;
   int64_t offset_ = 0;             // machine time minus synth time
   pc::Nanos lastSynthChange_ = 0;  // synth time of the last change handed to the synth
+  bool sounding_ = false;          // the last change handed to the synth sounds
 };
 
 }  // namespace host::sdl

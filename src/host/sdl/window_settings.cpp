@@ -20,33 +20,51 @@ namespace host {
 
 namespace {
 
-constexpr int kMaxScale = 16;
 constexpr int kMinWindowSide = 200;  // below the window's own minimum; a smaller size is damage
 constexpr size_t kMaxQuoted = 40;    // of a bad value or key quoted in a message
 
-constexpr char kHeader[] =
+enum class Kind { Scale, Flag, Side };
+
+struct Key {
+  std::string name;
+  Kind kind;
+};
+
+// Every key of the file, in the order a new file lists them: the options the window keeps (as
+// their rows in the option table say, named without "--"), then the window's last size.
+std::vector<Key> makeKeys() {
+  std::vector<Key> keys;
+  for (const OptionRow& row : optionRows()) {
+    if (!row.windowSetting) continue;
+    keys.push_back(
+        {std::string(row.name).substr(2), row.kind == OptionKind::Flag ? Kind::Flag : Kind::Scale});
+  }
+  keys.push_back({"window-width", Kind::Side});
+  keys.push_back({"window-height", Kind::Side});
+  return keys;
+}
+const std::vector<Key> kKeys = makeKeys();
+const size_t kKeyCount = kKeys.size();
+
+// The largest scale: the command line's; the file also has 0, to fit the desktop.
+const int kMaxScale = static_cast<int>(findOptionRow("--scale")->max);
+
+constexpr char kHeaderTop[] =
     "# DODEVOZ window settings, read when the game starts and written when it ends.\n"
     "# One \"key = value\" a line; a line starting with # is a comment. An option given on the\n"
-    "# command line wins over its line here for that run.\n"
-    "#   scale          0 fits the desktop; 1 to 16 opens the window at that many times 640 x 480\n"
+    "# command line wins over its line here for that run.\n";
+constexpr char kHeaderRest[] =
     "#   fullscreen     true or false (Alt+Enter or F11 switches it while playing)\n"
     "#   integer-scale  true or false: whole scale factors only, with black borders\n"
     "#   mute           true or false\n"
     "#   window-width, window-height: the window's last size; 0 when not known\n";
 
-enum class Kind { Scale, Flag, Side };
-
-struct Key {
-  const char* name;
-  Kind kind;
-};
-
-// Every key of the file, in the order a new file lists them.
-constexpr Key kKeys[] = {
-    {"scale", Kind::Scale}, {"fullscreen", Kind::Flag},   {"integer-scale", Kind::Flag},
-    {"mute", Kind::Flag},   {"window-width", Kind::Side}, {"window-height", Kind::Side},
-};
-constexpr size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
+std::string header() {
+  return kHeaderTop +
+         ("#   scale          0 fits the desktop; 1 to " + std::to_string(kMaxScale) +
+          " opens the window at that many times 640 x 480\n") +
+         kHeaderRest;
+}
 
 int* intField(WindowSettings& s, std::string_view name) {
   if (name == "scale") return &s.scale;
@@ -109,23 +127,22 @@ bool setValue(const Key& key, std::string_view value, WindowSettings& s, std::st
       else if (value == "false" || value == "no" || value == "off" || value == "0")
         *flagField(s, key.name) = false;
       else {
-        error = std::string(key.name) + " is true or false, not " + quoted(value);
+        error = key.name + " is true or false, not " + quoted(value);
         return false;
       }
       return true;
     case Kind::Scale:
       if (!parseDecimal(value, kMaxScale, n)) {
-        error = std::string(key.name) + " is a whole number from 0 to " +
-                std::to_string(kMaxScale) + ", not " + quoted(value);
+        error = key.name + " is a whole number from 0 to " + std::to_string(kMaxScale) + ", not " +
+                quoted(value);
         return false;
       }
       *intField(s, key.name) = int(n);
       return true;
     case Kind::Side:
       if (!parseDecimal(value, kMaxWindowSide, n) || (n != 0 && n < kMinWindowSide)) {
-        error = std::string(key.name) + " is 0 or a number of pixels from " +
-                std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) +
-                ", not " + quoted(value);
+        error = key.name + " is 0 or a number of pixels from " + std::to_string(kMinWindowSide) +
+                " to " + std::to_string(kMaxWindowSide) + ", not " + quoted(value);
         return false;
       }
       *intField(s, key.name) = int(n);
@@ -155,7 +172,7 @@ bool parseSettings(std::string_view text, WindowSettings& settings, std::string&
     return false;
   }
   WindowSettings s;
-  bool seen[kKeyCount] = {};
+  std::vector<bool> seen(kKeyCount, false);
   int number = 0;
   for (std::string_view raw : lines(text)) {
     ++number;
@@ -176,12 +193,12 @@ bool parseSettings(std::string_view text, WindowSettings& settings, std::string&
       error = where + "unknown key " + quoted(name);
       return false;
     }
-    bool& keySeen = seen[key - kKeys];
-    if (keySeen) {
-      error = where + std::string(key->name) + " is given twice";
+    const auto index = static_cast<size_t>(key - kKeys.data());
+    if (seen[index]) {
+      error = where + key->name + " is given twice";
       return false;
     }
-    keySeen = true;
+    seen[index] = true;
     std::string why;
     if (!setValue(*key, value, s, why)) {
       error = where + why;
@@ -196,28 +213,26 @@ std::string formatSettings(const WindowSettings& settings, std::string_view prev
   WindowSettings unused;
   std::string error;
   if (previousText.empty() || !parseSettings(previousText, unused, error)) {
-    std::string text = kHeader;
+    std::string text = header();
     text += "\n";
-    for (const Key& key : kKeys)
-      text += std::string(key.name) + " = " + valueText(settings, key) + "\n";
+    for (const Key& key : kKeys) text += key.name + " = " + valueText(settings, key) + "\n";
     return text;
   }
   std::string text;
-  bool written[kKeyCount] = {};
+  std::vector<bool> written(kKeyCount, false);
   for (std::string_view raw : lines(previousText)) {
     const std::string_view line = trimmed(raw);
     std::string_view name, value;
     if (!isComment(line) && splitLine(line, name, value)) {
       const Key* key = findKey(name);
-      written[key - kKeys] = true;
-      text += std::string(key->name) + " = " + valueText(settings, *key) + "\n";
+      written[key - kKeys.data()] = true;
+      text += key->name + " = " + valueText(settings, *key) + "\n";
     } else {
       text += std::string(raw) + "\n";
     }
   }
   for (size_t i = 0; i < kKeyCount; ++i)
-    if (!written[i])
-      text += std::string(kKeys[i].name) + " = " + valueText(settings, kKeys[i]) + "\n";
+    if (!written[i]) text += kKeys[i].name + " = " + valueText(settings, kKeys[i]) + "\n";
   return text;
 }
 

@@ -1,5 +1,6 @@
 #include "host/support/options.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "host/support/decimal.h"
@@ -9,90 +10,252 @@ namespace host {
 
 namespace {
 
-enum class Kind { Flag, Text, Ticks, Frames, Scale };
-
-struct OptionSpec {
-  const char* name;
-  Kind kind;
-  bool headlessOnly;
-};
-
-// Every option of the command line. Numbers are plain decimal digits.
-constexpr OptionSpec kOptions[] = {
-    {"--headless", Kind::Flag, false},   {"--script", Kind::Text, true},
-    {"--screenshot", Kind::Text, true},  {"--state", Kind::Text, true},
-    {"--audio", Kind::Text, true},       {"--start-ticks", Kind::Ticks, true},
-    {"--max-frames", Kind::Frames, true}, {"--unpaced", Kind::Flag, false},
-    {"--maze-dir", Kind::Text, false},   {"--scale", Kind::Scale, false},
-    {"--fullscreen", Kind::Flag, false}, {"--integer-scale", Kind::Flag, false},
-    {"--mute", Kind::Flag, false},       {"--help", Kind::Flag, false},
-    {"--version", Kind::Flag, false},
-};
-
-constexpr int kMaxScale = 16;
-
-bool setFlag(std::string_view name, Options& o) {
-  if (name == "--headless") o.headless = true;
-  else if (name == "--unpaced") o.unpaced = true;
-  else if (name == "--fullscreen") o.fullscreen = true;
-  else if (name == "--integer-scale") o.integerScale = true;
-  else if (name == "--mute") o.mute = true;
-  else if (name == "--help") o.help = true;
-  else if (name == "--version") o.version = true;
-  else return false;
+// --remote-host [ADDR:]PORT; an IPv6 address in brackets, as in a link.
+bool parseListenAddress(Options& o, std::string_view value, std::string& error) {
+  const size_t colon = value.rfind(':');
+  const std::string_view port = colon == std::string_view::npos ? value : value.substr(colon + 1);
+  std::string_view address =
+      colon == std::string_view::npos ? std::string_view{} : value.substr(0, colon);
+  if (address.size() >= 2 && address.front() == '[' && address.back() == ']') {
+    address = address.substr(1, address.size() - 2);
+  }
+  uint64_t n = 0;
+  if (!parseDecimal(port, 65535, n) || (colon != std::string_view::npos && address.empty())) {
+    error = "--remote-host needs [ADDR:]PORT with PORT from 0 to 65535, not \"" + printable(value) +
+            "\"";
+    return false;
+  }
+  o.remoteHost = true;
+  o.remoteAddress = address;
+  o.remotePort = static_cast<uint16_t>(n);
   return true;
 }
 
-bool setValue(const OptionSpec& spec, std::string_view value, Options& o, std::string& error) {
-  std::string name = spec.name;
-  uint64_t n = 0;
-  switch (spec.kind) {
-    case Kind::Flag:
+bool parseGuestRole(Options& o, std::string_view value, std::string& error) {
+  if (value != "play" && value != "watch") {
+    error = "--remote-guests needs play or watch, not \"" + printable(value) + "\"";
+    return false;
+  }
+  o.remoteGuestsWatch = value == "watch";
+  return true;
+}
+
+constexpr OptionRow kOptionRows[] = {
+    {.name = "--headless",
+     .kind = OptionKind::Flag,
+     .host = OptionHost::Any,
+     .help = "no window and no sound device; virtual time, as fast as possible",
+     .flag = &Options::headless},
+    {.name = "--script",
+     .valueName = "FILE",
+     .kind = OptionKind::Text,
+     .host = OptionHost::Headless,
+     .help = "input script: one step a line",
+     .text = &Options::script},
+    {.name = "--screenshot",
+     .valueName = "FILE.png",
+     .kind = OptionKind::Text,
+     .host = OptionHost::Any,
+     .help = "write the last frame at the end of the run, however it\n"
+             "ends (the game's own exit, the window closed, SIGTERM)",
+     .text = &Options::screenshot},
+    {.name = "--state",
+     .valueName = "FILE.json",
+     .kind = OptionKind::Text,
+     .host = OptionHost::Any,
+     .help = "write the game state at the end of the run, likewise",
+     .text = &Options::state},
+    {.name = "--audio",
+     .valueName = "FILE.wav",
+     .kind = OptionKind::Text,
+     .host = OptionHost::Any,
+     .help =
+         "record the speaker as the game played it, in the\ngame's own time (mono, 16-bit, 48 kHz)",
+     .text = &Options::audio},
+    {.name = "--start-ticks",
+     .valueName = "N",
+     .kind = OptionKind::Number,
+     .host = OptionHost::Headless,
+     .min = 0,
+     .max = UINT32_MAX,
+     .what = "a tick count from {min} to {max}",
+     .help = "the tick count at power-on (default 0)",
+     .number = [](Options& o, uint64_t n) { o.startTicks = static_cast<uint32_t>(n); }},
+    {.name = "--max-frames",
+     .valueName = "N",
+     .kind = OptionKind::Number,
+     .host = OptionHost::Headless,
+     .min = 0,
+     .max = UINT64_MAX / 2,
+     .what = "a number of frames (0 for no limit)",
+     .help = "stop with status 3 after N display frames\n(default 60000; 0 for no limit)",
+     .number = [](Options& o, uint64_t n) { o.maxFrames = n; }},
+    {.name = "--unpaced",
+     .kind = OptionKind::Flag,
+     .host = OptionHost::Any,
+     .help = "no vertical retrace: every wait returns at once",
+     .flag = &Options::unpaced},
+    {.name = "--maze-dir",
+     .valueName = "DIR",
+     .kind = OptionKind::Text,
+     .host = OptionHost::Any,
+     .help = "the one folder of maze files: F7 loads from it and\n"
+             "F8 saves into it. Without it, F7 looks in the current\n"
+             "folder, then your own maze folder, then the installed\n"
+             "mazes, and F8 saves into your own maze folder,\n"
+             "$XDG_DATA_HOME/dodevoz/mazes (by default\n"
+             "~/.local/share/dodevoz/mazes), made on the first save.\n"
+             "The installed mazes are never written.",
+     .text = &Options::mazeDir},
+    {.name = "--scale",
+     .valueName = "N",
+     .kind = OptionKind::Number,
+     .host = OptionHost::Window,
+     .min = 1,
+     .max = 16,
+     .what = "a whole factor from {min} to {max}",
+     .help = "start at N times the picture size ({min}..{max})",
+     .number = [](Options& o, uint64_t n) { o.scale = static_cast<int>(n); },
+     .windowSetting = true},
+    {.name = "--fullscreen",
+     .kind = OptionKind::Flag,
+     .host = OptionHost::Window,
+     .help = "start in full screen",
+     .flag = &Options::fullscreen,
+     .windowSetting = true},
+    {.name = "--integer-scale",
+     .kind = OptionKind::Flag,
+     .host = OptionHost::Window,
+     .help = "scale by whole factors only",
+     .flag = &Options::integerScale,
+     .windowSetting = true},
+    {.name = "--mute",
+     .kind = OptionKind::Flag,
+     .host = OptionHost::Window,
+     .help = "no sound",
+     .flag = &Options::mute,
+     .windowSetting = true},
+    {.name = "--record",
+     .valueName = "FILE",
+     .kind = OptionKind::Text,
+     .host = OptionHost::Window,
+     .help = "write the play log of the run to FILE too",
+     .text = &Options::record},
+    {.name = "--replay",
+     .valueName = "FILE",
+     .kind = OptionKind::Text,
+     .host = OptionHost::Window,
+     .help = "show a play log in real time, with its sound;\n"
+             "the first key or click of your own takes the game over",
+     .text = &Options::replay},
+    {.name = "--resume",
+     .kind = OptionKind::Flag,
+     .host = OptionHost::Window,
+     .help = "go on with the last run that did not end\n"
+             "through the game's own exit, where it was left",
+     .flag = &Options::resume},
+    {.name = "--remote-host",
+     .valueName = "[ADDR:]PORT",
+     .kind = OptionKind::Parsed,
+     .host = OptionHost::Window,
+     .help = "share the game: guests join\n"
+             "by the link it prints (Invite: http://ADDR:PORT/#TOKEN)\n"
+             "in a browser or with --remote-join; ADDR defaults to\n"
+             "every address, PORT 0 picks a free port; at most 8 guests",
+     .parse = parseListenAddress},
+    {.name = "--remote-guests",
+     .valueName = "play|watch",
+     .kind = OptionKind::Parsed,
+     .host = OptionHost::Window,
+     .help = "what the first guest may do\n(default play); the others watch",
+     .parse = parseGuestRole},
+    {.name = "--remote-join",
+     .valueName = "URL",
+     .kind = OptionKind::Text,
+     .host = OptionHost::Window,
+     .help = "join a shared game: its picture and sound in a window,\n"
+             "your keys and mouse to its host",
+     .text = &Options::remoteJoin},
+    {.name = "--help",
+     .kind = OptionKind::Flag,
+     .host = OptionHost::Any,
+     .help = "show this text",
+     .flag = &Options::help},
+    {.name = "--version",
+     .kind = OptionKind::Flag,
+     .host = OptionHost::Any,
+     .help = "show the version",
+     .flag = &Options::version},
+};
+
+// The help column of --help, and how each row's name and value are set before it.
+constexpr size_t kHelpColumn = 25;
+
+// `text` with {min} and {max} replaced by the row's limits.
+std::string withLimits(std::string_view text, const OptionRow& row) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    if (text.substr(i, 5) == "{min}") {
+      out += std::to_string(row.min);
+      i += 5;
+    } else if (text.substr(i, 5) == "{max}") {
+      out += std::to_string(row.max);
+      i += 5;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+bool setValue(const OptionRow& row, std::string_view value, Options& o, std::string& error) {
+  const std::string name = row.name;
+  switch (row.kind) {
+    case OptionKind::Flag:
       return false;  // not reached: flags take no value
-    case Kind::Text:
+    case OptionKind::Text:
       if (value.empty()) {
         error = name + " needs a non-empty value";
         return false;
       }
-      if (name == "--script") o.script = value;
-      else if (name == "--screenshot") o.screenshot = value;
-      else if (name == "--state") o.state = value;
-      else if (name == "--audio") o.audio = value;
-      else if (name == "--maze-dir") o.mazeDir = value;
+      o.*row.text = value;
       return true;
-    case Kind::Ticks:
-      if (!parseDecimal(value, UINT32_MAX, n)) {
-        error = name + " needs a tick count from 0 to 4294967295, not \"" + printable(value) + "\"";
+    case OptionKind::Number: {
+      uint64_t n = 0;
+      if (!parseDecimal(value, row.max, n) || n < row.min) {
+        error = name + " needs " + withLimits(row.what, row) + ", not \"" + printable(value) + "\"";
         return false;
       }
-      o.startTicks = static_cast<uint32_t>(n);
+      row.number(o, n);
       return true;
-    case Kind::Frames:
-      if (!parseDecimal(value, UINT64_MAX / 2, n)) {
-        error = name + " needs a number of frames (0 for no limit), not \"" + printable(value) + "\"";
-        return false;
-      }
-      o.maxFrames = n;
-      return true;
-    case Kind::Scale:
-      if (!parseDecimal(value, kMaxScale, n) || n == 0) {
-        error = name + " needs a whole factor from 1 to " + std::to_string(kMaxScale) + ", not \"" +
-                printable(value) + "\"";
-        return false;
-      }
-      o.scale = static_cast<int>(n);
-      return true;
+    }
+    case OptionKind::Parsed:
+      return row.parse(o, value, error);
   }
   return false;
 }
 
-const OptionSpec* findOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions)
-    if (name == spec.name) return &spec;
-  return nullptr;
+const char* hostMark(OptionHost host) {
+  switch (host) {
+    case OptionHost::Headless:
+      return "(headless) ";
+    case OptionHost::Window:
+      return "(window) ";
+    case OptionHost::Any:
+      break;
+  }
+  return "";
 }
 
 }  // namespace
+
+std::span<const OptionRow> optionRows() { return kOptionRows; }
+
+const OptionRow* findOptionRow(std::string_view name) {
+  for (const OptionRow& row : kOptionRows)
+    if (name == row.name) return &row;
+  return nullptr;
+}
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
   Options o;
@@ -110,74 +273,95 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         hasValue = true;
       }
     }
-    const OptionSpec* spec = findOption(name);
-    if (!spec) {
+    const OptionRow* row = findOptionRow(name);
+    if (!row) {
       if (arg.empty() || arg[0] != '-')
         error = "unexpected argument \"" + printable(arg) + "\" (see --help)";
       else
         error = "unknown option " + printable(name) + " (see --help)";
       return false;
     }
-    if (spec->kind == Kind::Flag) {
+    if (row->kind == OptionKind::Flag) {
       if (hasValue) {
-        error = std::string(spec->name) + " takes no value";
+        error = std::string(row->name) + " takes no value";
         return false;
       }
-      setFlag(name, o);
+      o.*row->flag = true;
     } else {
       if (!hasValue) {
         // The next word is the value, unless it is itself an option: then the value is missing.
         if (i + 1 >= argc || std::string_view(argv[i + 1]).substr(0, 2) == "--") {
-          error = std::string(spec->name) + " needs a value";
+          error = std::string(row->name) + " needs a value";
           return false;
         }
         value = argv[++i];
       }
-      if (!setValue(*spec, value, o, error)) return false;
+      if (!setValue(*row, value, o, error)) return false;
     }
-    if (spec->headlessOnly && !headlessOnlyGiven) headlessOnlyGiven = spec->name;
+    if (row->host == OptionHost::Headless && !headlessOnlyGiven) headlessOnlyGiven = row->name;
   }
   // An output file asked for in a window run would silently never appear: refuse it instead.
   if (headlessOnlyGiven && !o.headless && !o.help && !o.version) {
     error = std::string(headlessOnlyGiven) + " works only with --headless";
     return false;
   }
+  // The window's logs: a headless run replays a log with --script instead.
+  const bool logs = !o.record.empty() || !o.replay.empty() || o.resume;
+  if (logs && o.headless && !o.help && !o.version) {
+    error = std::string(!o.record.empty() ? "--record" : !o.replay.empty() ? "--replay" : "--resume") +
+            " works only in the window (--headless replays a log with --script)";
+    return false;
+  }
+  if (!o.replay.empty() && o.resume) {
+    error = "--replay and --resume cannot be given together";
+    return false;
+  }
+  if (o.headless && (o.remoteHost || !o.remoteJoin.empty())) {
+    error = std::string(o.remoteHost ? "--remote-host" : "--remote-join") +
+            " needs the window: remote play shows the game's picture to people, so it cannot "
+            "run with --headless";
+    return false;
+  }
+  if (o.remoteHost && !o.remoteJoin.empty()) {
+    error = "--remote-host and --remote-join do not go together: a game is either shared or joined";
+    return false;
+  }
   options = o;
   return true;
 }
 
-const char* usageText() {
-  return "Usage: dodevoz [options]\n"
-         "With no options the game runs in a window.\n"
-         "\n"
-         "  --headless             no window and no sound device; virtual time, as fast as possible\n"
-         "  --script FILE          (headless) input script: one step a line\n"
-         "  --screenshot FILE.png  (headless) write the last frame at the end of the run\n"
-         "  --state FILE.json      (headless) write the game state at the end of the run\n"
-         "  --audio FILE.wav       (headless) record the speaker (mono, 16-bit, 48 kHz)\n"
-         "  --start-ticks N        (headless) the tick count at power-on (default 0)\n"
-         "  --max-frames N         (headless) stop with status 3 after N display frames\n"
-         "                         (default 60000; 0 for no limit)\n"
-         "  --unpaced              no vertical retrace: every wait returns at once\n"
-         "  --maze-dir DIR         the one folder of maze files: F7 loads from it and\n"
-         "                         F8 saves into it. Without it, F7 looks in the current\n"
-         "                         folder, then your own maze folder, then the installed\n"
-         "                         mazes, and F8 saves into your own maze folder,\n"
-         "                         $XDG_DATA_HOME/dodevoz/mazes (by default\n"
-         "                         ~/.local/share/dodevoz/mazes), made on the first save.\n"
-         "                         The installed mazes are never written.\n"
-         "  --scale N              (window) start at N times the picture size (1..16)\n"
-         "  --fullscreen           (window) start in full screen\n"
-         "  --integer-scale        (window) scale by whole factors only\n"
-         "  --mute                 (window) no sound\n"
-         "  --help                 show this text\n"
-         "  --version              show the version\n"
-         "\n"
-         "Options take their value as --opt VALUE or --opt=VALUE.\n"
-         "Script steps: key NAME, keys TEXT, code N, wait N, mouse X Y none|left|right|both,\n"
-         "shot FILE.png, state FILE.json; # starts a comment.\n"
-         "Exit status: 0 done, 1 failure, 2 bad command line, script or output path,\n"
-         "3 frame limit reached.\n";
+std::string usageText() {
+  std::string text =
+      "Usage: dodevoz [options]\n"
+      "With no options the game runs in a window.\n"
+      "\n";
+  for (const OptionRow& row : kOptionRows) {
+    std::string left = std::string("  ") + row.name;
+    if (row.valueName != nullptr) left += std::string(" ") + row.valueName;
+    left.resize(std::max(left.size() + 2, kHelpColumn), ' ');
+    const std::string help = hostMark(row.host) + withLimits(row.help, row);
+    size_t start = 0;
+    for (;;) {
+      const size_t end = help.find('\n', start);
+      text += (start == 0 ? left : std::string(kHelpColumn, ' ')) +
+              help.substr(start, end - start) + "\n";
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+  }
+  text +=
+      "\n"
+      "Options take their value as --opt VALUE or --opt=VALUE.\n"
+      "Script steps: key NAME, keys TEXT, code N, wait N, mouse X Y none|left|right|both,\n"
+      "shot FILE.png, state FILE.json; # starts a comment.\n"
+      "Play logs: the window keeps the log of its run in\n"
+      "$XDG_STATE_HOME/dodevoz/last-play.log (by default ~/.local/state/dodevoz); a log is\n"
+      "a script that --headless --script replays exactly. It adds the steps version V,\n"
+      "options WORDS, ticks N, at SECONDS, check FRAME DIGEST, end closed|signal|exit,\n"
+      "load NAME missing|found BASE64, has NAME yes|no, save NAME ok|failed.\n"
+      "Exit status: 0 done, 1 failure, 2 bad command line, script or output path,\n"
+      "3 frame limit reached, 4 a replayed log came out differently from its recording.\n";
+  return text;
 }
 
 }  // namespace host

@@ -1,5 +1,5 @@
 // The page's services that the web host's C++ calls: small bridges to the page script
-// (web_page.js), one line of JavaScript each.
+// (the hooks web_page.js gives the program), one line of JavaScript each.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +12,16 @@ double pageNow();
 // later task. `precise`: as close to the deadline as the page can (a frame start); otherwise a
 // millisecond or so late and at least 4 ms after now, sparing the processor.
 void yieldUntil(double deadline, bool precise);
+// Ends the yield under way at the next task: input has come that the program must see.
+void wakeProgram();
 // Asks for WebHost::drawFrame at the page's next display refresh (once, however often asked).
 void requestDraw();
-// Shows `width` x `height` RGBA bytes on the canvas.
-void presentFrame(const uint8_t* rgba, int width, int height);
+// Asks for it at the first display refresh after `deadline` (page milliseconds), in place of
+// any such request made before.
+void requestDrawAt(double deadline);
+// Shows rows `top` to `top + rows - 1` of the `width` x `height` RGBA bytes on the canvas (the
+// rest are as last shown).
+void presentRows(const uint8_t* rgba, int width, int height, int top, int rows);
 // The canvas's place in the page's client coordinates: left, top, width, height.
 void canvasRect(double rect[4]);
 void setPointerHidden(bool hidden);
@@ -23,8 +29,6 @@ void setPointerHidden(bool hidden);
 // returns the sample rate, 0 when the page has no sound.
 int startAudio();
 void pushSamples(const int16_t* samples, size_t count);
-// Milliseconds since the last local midnight.
-double localTimeOfDay();
 // The line under the picture; `touchText` is shown instead while the on-screen keys are (the
 // page is played by touch), when it is given.
 void setHint(const char* text, const char* touchText = nullptr);

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "host/web/browser.h"
-#include "host/web/key_mapping.h"
+#include "host/support/browser_keys.h"
 #include "pc/host_api.h"
 
 namespace host::web {
@@ -19,7 +19,7 @@ constexpr const char* kCanvas = "#screen";
 constexpr pc::Nanos kShortestPress = 40'000'000;
 
 struct Pointer {
-  pc::Host* host = nullptr;
+  PlayerInput* host = nullptr;
   void (*userGesture)() = nullptr;
   double clientX = -1.0;  // the last place seen, in the page's client coordinates
   double clientY = -1.0;
@@ -31,10 +31,7 @@ struct Pointer {
 
 Pointer pointer;
 
-// The mouse driver's screen: 640 x 350 in mode 10h, 640 x 200 in mode 6 and in text mode.
-int driverHeight(pc::VideoMode mode) { return mode == pc::VideoMode::Ega640x350 ? 350 : 200; }
-
-pc::Nanos machineNow() { return pointer.host != nullptr ? pointer.host->now() : 0; }
+pc::Nanos machineNow() { return pointer.host != nullptr ? pointer.host->machineTime() : 0; }
 
 // The buttons to report: those held, and those released before they were held kShortestPress.
 uint16_t buttonsToShow(pc::Nanos now) {
@@ -47,17 +44,18 @@ uint16_t buttonsToShow(pc::Nanos now) {
 }
 
 void sendMouse() {
+  wakeProgram();  // the game must see it before a wait of its runs on
   pointer.shown = buttonsToShow(machineNow());
   if (pointer.clientX < 0.0) return;
   double rect[4];
   canvasRect(rect);
   if (rect[2] <= 0.0 || rect[3] <= 0.0) return;
-  const int height = driverHeight(pointer.mode);
+  const pc::MouseScreen screen = pc::mouseScreen();
   const double fx = (pointer.clientX - rect[0]) / rect[2];
   const double fy = (pointer.clientY - rect[1]) / rect[3];
-  const int x = std::clamp(static_cast<int>(std::floor(fx * 640.0)), 0, 639);
-  const int y = std::clamp(static_cast<int>(std::floor(fy * height)), 0, height - 1);
-  pc::mouseSetState(x, y, pointer.shown);
+  const int x = std::clamp(static_cast<int>(std::floor(fx * screen.width)), 0, screen.width - 1);
+  const int y = std::clamp(static_cast<int>(std::floor(fy * screen.height)), 0, screen.height - 1);
+  pointer.host->playerMouse(x, y, pointer.shown);
 }
 
 // Follows the page's buttons (its bit 0 is the main, left, button and bit 1 the secondary, right,
@@ -78,11 +76,8 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
       mapBrowserKey(e->key, e->code, KeyModifiers{e->shiftKey != 0, e->ctrlKey != 0,
                                                   e->altKey != 0, e->metaKey != 0});
   if (!k.taken) return EM_FALSE;
-  if (k.extended) {
-    pc::keyboardPushExtended(k.code);
-  } else if (k.code != 0) {
-    pc::keyboardPushCharacter(k.code);
-  }
+  if (k.extended || k.code != 0) pointer.host->playerKey(k.code, k.extended);
+  wakeProgram();
   return EM_TRUE;  // the page does nothing with it: no scrolling, no reload
 }
 
@@ -112,7 +107,7 @@ EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
 
 }  // namespace
 
-void installBrowserInput(pc::Host& host, void (*userGesture)()) {
+void installBrowserInput(PlayerInput& host, void (*userGesture)()) {
   pointer.host = &host;
   pointer.userGesture = userGesture;
   pointer.mode = pc::adapterMode();
@@ -134,6 +129,16 @@ void followTouch(double clientX, double clientY, unsigned buttons) {
 
 void touchGesture() {
   if (pointer.userGesture != nullptr) pointer.userGesture();
+}
+
+pc::Nanos nextMouseChange() {
+  pc::Nanos next = ~pc::Nanos{0};
+  for (int b = 0; b < 2; ++b) {
+    const auto bit = static_cast<uint16_t>(1u << b);
+    if ((pointer.shown & bit) && !(pointer.held & bit))
+      next = std::min(next, pointer.pressedAt[b] + kShortestPress);
+  }
+  return next;
 }
 
 void followMouse() {

@@ -1,5 +1,6 @@
-// The emulated display on the page's canvas: each frame the machine announces is rendered, and
-// shown when it differs from the one on the canvas.
+// The emulated display on the page's canvas: the picture of a frame the machine announces is
+// shown when it differs from the one on the canvas (pc::ShownPicture), and only the rows that
+// changed are handed over.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -11,17 +12,21 @@ namespace host::web {
 
 class CanvasScreen {
  public:
+  // Whether the picture of frame `frameNumber` may differ from the one on the canvas.
+  bool mayChange(uint64_t frameNumber) const { return picture_.mayChange(frameNumber); }
+  // When the picture can next change without the program running (pc::ShownPicture);
+  // `drawPending`: the page will draw the present frame without the program.
+  pc::Nanos nextChange(bool drawPending) const { return picture_.nextChange(drawPending); }
   // Shows the picture that frame `frameNumber` begins with. Returns true when the canvas changed.
   bool present(uint64_t frameNumber);
 
  private:
   static constexpr size_t kPixels = static_cast<size_t>(pc::kMaxFrameWidth) * pc::kMaxFrameHeight;
+  // More bands of changed rows than this are sent as one, from the first to the last.
+  static constexpr int kMaxBands = 8;
 
-  // Two pictures in turn: the one on the canvas and the one just rendered.
-  std::array<std::array<uint32_t, kPixels>, 2> pictures_{};
-  int shown_ = 0;
+  pc::ShownPicture picture_;
   std::array<uint8_t, kPixels * 4> rgba_{};
-  pc::FrameSize shownSize_{0, 0};
   bool pointerHidden_ = false;
 };
 

@@ -7,10 +7,10 @@ namespace host::web {
 namespace {
 
 EM_ASYNC_JS(void, jsRestoreSavedMazes, (const char* folder), {
-  await dodevozSavedMazes.restore(UTF8ToString(folder));
+  await Module['page'].restoreSavedMazes(UTF8ToString(folder));
 });
 EM_JS(void, jsKeepSavedMaze, (const char* folder, const char* name), {
-  dodevozSavedMazes.keep(UTF8ToString(folder), UTF8ToString(name));
+  Module['page'].keepSavedMaze(UTF8ToString(folder), UTF8ToString(name));
 });
 
 }  // namespace

@@ -24,21 +24,45 @@ void SpeakerOutput::start(pc::Nanos now) {
 }
 
 void SpeakerOutput::speakerChanged(pc::Nanos t, const pc::SpeakerState& state) {
+  if (synth_ && resting_) {
+    // The silence up to here is rendered, to keep the wave's timing, and left out: the page's
+    // queue ran dry meanwhile and starts again with this sound, as late as it always plays.
+    skip(synth_->samplesUntil(t));
+    resting_ = false;
+  }
+  sounding_ = state.sounding;
+  lastChange_ = t;
   if (synth_) synth_->change(t, state);
 }
 
-void SpeakerOutput::feed(pc::Nanos now) {
+void SpeakerOutput::skip(size_t count) {
+  while (count > 0) {
+    const size_t n = std::min(kChunk, count);
+    synth_->render(samples_.data(), n);
+    count -= n;
+  }
+}
+
+void SpeakerOutput::feed(pc::Nanos now, bool all) {
   if (!synth_) return;
   size_t pending = synth_->samplesUntil(now);
   // Five milliseconds or more at a time: each hand-over is a message to the audio thread.
-  if (pending < static_cast<size_t>(sampleRate_ / 200)) return;
+  if (pending == 0 || (!all && pending < static_cast<size_t>(sampleRate_ / 200))) return;
+  const bool silentSpan = !sounding_ && lastChange_ <= synth_->renderedUntil();
+  // A long silence is not handed over at all once the page has had a good part of it.
+  if (silentSpan && synth_->renderedUntil() >= lastChange_ + kRestAfter) resting_ = true;
+  if (resting_) {
+    skip(pending);
+    return;
+  }
   // After a long stretch without a wait (the computer thinking) only the last tenth of a second
-  // is worth playing; the rest is rendered, to keep the wave's timing, and left out.
-  const size_t keep = static_cast<size_t>(sampleRate_ / 10);
-  while (pending > keep) {
-    const size_t n = std::min(kChunk, pending - keep);
-    synth_->render(samples_.data(), n);
-    pending -= n;
+  // is worth playing; the rest is rendered, to keep the wave's timing, and left out. After a
+  // long silent sleep (the game waiting for the player) only as much silence as the page's
+  // queue keeps in hand while the game polls: more would make the next sound late.
+  const size_t keep = static_cast<size_t>(silentSpan ? sampleRate_ * 3 / 100 : sampleRate_ / 10);
+  if (pending > keep) {
+    skip(pending - keep);
+    pending = keep;
   }
   while (pending > 0) {
     const size_t n = std::min(kChunk, pending);

@@ -2,7 +2,7 @@
 //
 // The machine's time-stamped speaker changes go into a SquareWaveSynth at the page's sample rate;
 // as machine time passes the host renders the samples up to the present and hands them to the
-// page, whose audio output plays them a couple of frames later (web_page.js). Browsers let a page
+// page, whose audio output plays them a couple of frames later (speaker.js). Browsers let a page
 // make sound only after a key press or a click, so the output starts then; the speaker is silent
 // until then.
 #pragma once
@@ -23,14 +23,22 @@ class SpeakerOutput {
   bool started() const { return synth_ != nullptr; }
   void speakerChanged(pc::Nanos t, const pc::SpeakerState& state);
   // Renders the samples up to machine time `now` and hands them over, once a few milliseconds
-  // have gathered.
-  void feed(pc::Nanos now);
+  // have gathered, or `all` of them (before the program sleeps for long). Through a long
+  // silence nothing is handed over: the page's output plays silence by itself.
+  void feed(pc::Nanos now, bool all = false);
 
  private:
   static constexpr size_t kChunk = 2048;
+  // Silence as long as this after the last change is the page's to play (its queue holds less).
+  static constexpr pc::Nanos kRestAfter = 250'000'000;
+
+  void skip(size_t count);  // renders `count` samples and leaves them out
 
   std::unique_ptr<pc::SquareWaveSynth> synth_;
   int sampleRate_ = 0;
+  bool sounding_ = false;
+  pc::Nanos lastChange_ = 0;
+  bool resting_ = false;
   std::array<int16_t, kChunk> samples_{};
 };
 

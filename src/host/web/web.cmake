@@ -39,20 +39,29 @@ foreach(tables dodevoz_fonts dodevoz_glyphs)
   target_include_directories(${tables} PUBLIC ${PROJECT_SOURCE_DIR}/src)
 endforeach()
 
-# The page. -O2 as the whole web build is compiled.
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
-set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
-
+# The page's program: an ES module whose default export makes the program (web_page.js starts it).
 set(dodevoz_web_dir ${PROJECT_SOURCE_DIR}/src/host/web)
 file(GLOB dodevoz_web_sources CONFIGURE_DEPENDS ${dodevoz_web_dir}/*.cpp)
+# What the page shares with the other hosts: the play log, its script format and timetable, and
+# the browser's keys as PC codes, by the mapping the window host also uses for the keys of a
+# shared game's guest pages.
+set(dodevoz_support_dir ${PROJECT_SOURCE_DIR}/src/host/support)
+list(APPEND dodevoz_web_sources ${dodevoz_support_dir}/play_log.cpp ${dodevoz_support_dir}/script.cpp
+     ${dodevoz_support_dir}/script_player.cpp ${dodevoz_support_dir}/user_folders.cpp
+     ${dodevoz_support_dir}/browser_keys.cpp)
 add_executable(dodevoz_web ${dodevoz_web_sources})
+target_compile_definitions(dodevoz_web PRIVATE DODEVOZ_VERSION="${PROJECT_VERSION}")
 target_link_libraries(dodevoz_web PRIVATE dodevoz_shell dodevoz_pc)
 target_include_directories(dodevoz_web PRIVATE ${PROJECT_SOURCE_DIR}/src)
 set_target_properties(dodevoz_web PROPERTIES
   OUTPUT_NAME dodevoz
   SUFFIX .js
-  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web
-  LINK_DEPENDS "${dodevoz_web_dir}/web_page.js;${dodevoz_web_dir}/saved_mazes.js;${dodevoz_web_dir}/touch_input.js;${dodevoz_web_dir}/onscreen_keys.js")
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web)
+
+# The page's own scripts: ES modules that import one another and the program, started by
+# index.html through web_page.js. page_build.cmake copies them beside the program.
+file(GLOB dodevoz_page_modules CONFIGURE_DEPENDS ${dodevoz_web_dir}/*.js)
+list(REMOVE_ITEM dodevoz_page_modules ${dodevoz_web_dir}/sw.js)
 
 # The shipped mazes, in the page's /mazes folder.
 file(GLOB dodevoz_maze_files LIST_DIRECTORIES false CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/mazes/*)
@@ -67,15 +76,9 @@ set(dodevoz_web_link_options
   -sASYNCIFY_STACK_SIZE=65536  # room for the game's call stack while it waits
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
-  "SHELL:--pre-js ${dodevoz_web_dir}/web_page.js")
-# The mazes the player saves, kept in the browser's storage; the page's controls for touch
-# screens: the finger as the mouse, and the on-screen keys.
-set(dodevoz_page_scripts
-  "SHELL:--pre-js ${dodevoz_web_dir}/saved_mazes.js"
-  "SHELL:--pre-js ${dodevoz_web_dir}/touch_input.js"
-  "SHELL:--pre-js ${dodevoz_web_dir}/onscreen_keys.js")
-target_link_options(dodevoz_web PRIVATE ${dodevoz_web_link_options} ${dodevoz_page_scripts}
-                    ${dodevoz_maze_options})
+  -sMODULARIZE -sEXPORT_ES6 -sEXPORT_NAME=createDodevoz  # a module the page imports, no globals
+  "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']")
+target_link_options(dodevoz_web PRIVATE ${dodevoz_web_link_options} ${dodevoz_maze_options})
 
 # The page's icons, drawn by the native icon tool with the game's own glyphs.
 set(dodevoz_web_out ${CMAKE_BINARY_DIR}/web)
@@ -89,19 +92,23 @@ add_custom_command(
   COMMENT "The page's icons"
   VERBATIM)
 
-# The page, its offline copy and its manifest, stamped with the build they belong to.
+# The page, its scripts, its offline copy and its manifest, stamped with the build they belong to.
 set(dodevoz_page_files ${dodevoz_web_dir}/index.html ${dodevoz_web_dir}/sw.js
-    ${dodevoz_web_dir}/manifest.webmanifest)
+    ${dodevoz_web_dir}/manifest.webmanifest ${dodevoz_page_modules})
+set(dodevoz_page_outputs)
+foreach(file ${dodevoz_page_files})
+  get_filename_component(name ${file} NAME)
+  list(APPEND dodevoz_page_outputs ${dodevoz_web_out}/${name})
+endforeach()
 add_custom_command(
-  OUTPUT ${dodevoz_web_out}/index.html ${dodevoz_web_out}/sw.js ${dodevoz_web_out}/manifest.webmanifest
+  OUTPUT ${dodevoz_page_outputs}
   COMMAND ${CMAKE_COMMAND} -DWEB_DIR=${dodevoz_web_out} -DSOURCE_DIR=${dodevoz_web_dir}
           -P ${dodevoz_web_dir}/page_build.cmake
   DEPENDS dodevoz_web $<TARGET_FILE:dodevoz_web> ${dodevoz_web_icons} ${dodevoz_page_files}
           ${dodevoz_web_dir}/page_build.cmake
   COMMENT "The page, stamped with its build"
   VERBATIM)
-add_custom_target(dodevoz_web_page ALL
-  DEPENDS ${dodevoz_web_out}/index.html ${dodevoz_web_out}/sw.js ${dodevoz_web_out}/manifest.webmanifest)
+add_custom_target(dodevoz_web_page ALL DEPENDS ${dodevoz_page_outputs})
 
 # The computer player's cost in the browser (bench/web/), on the native benchmark's positions, as
 # a page of its own in <build>/web-bench (tests/web/measure.mjs opens it). It links the web host
@@ -115,13 +122,35 @@ target_include_directories(dodevoz_web_bench PRIVATE ${PROJECT_SOURCE_DIR}/src)
 set_target_properties(dodevoz_web_bench PROPERTIES
   OUTPUT_NAME bench
   SUFFIX .js
-  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web-bench
-  LINK_DEPENDS ${dodevoz_web_dir}/web_page.js)
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web-bench)
 target_link_options(dodevoz_web_bench PRIVATE ${dodevoz_web_link_options})
 add_custom_command(TARGET dodevoz_web_bench POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/bench/web/bench.html
-          ${CMAKE_BINARY_DIR}/web-bench/bench.html
+          ${dodevoz_page_modules} ${CMAKE_BINARY_DIR}/web-bench
   VERBATIM)
+
+# The web build is compiled and linked at -O2 rather than the toolchain's Release -O3: the page's
+# program and the bench, and every library they link.
+function(dodevoz_web_optimise target)
+  get_target_property(done ${target} DODEVOZ_WEB_OPTIMISED)
+  if(done)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES DODEVOZ_WEB_OPTIMISED ON)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O2>)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    target_link_options(${target} PRIVATE $<$<CONFIG:Release>:-O2>)
+  endif()
+  get_target_property(libraries ${target} LINK_LIBRARIES)
+  foreach(library IN LISTS libraries)
+    if(TARGET ${library})
+      dodevoz_web_optimise(${library})
+    endif()
+  endforeach()
+endfunction()
+dodevoz_web_optimise(dodevoz_web)
+dodevoz_web_optimise(dodevoz_web_bench)
 
 # Debian's emscripten runs its JavaScript optimiser with the system's node and finds the acorn
 # parser among Debian's node modules. A node installed from elsewhere does not look there, so the

@@ -6,6 +6,7 @@
 
 #include "host/web/browser.h"
 #include "host/web/browser_input.h"
+#include "host/web/page_controls.h"
 #include "pc/host_api.h"
 
 namespace host::web {
@@ -17,13 +18,21 @@ constexpr pc::Nanos kJustWoken = 1'000'000;
 // How far past its start a wait that is not precise may end: it sleeps 4 ms at least, and the
 // page's timers fire up to a millisecond or so late (web_page.js).
 constexpr pc::Nanos kSleepReach = 6'000'000;
+// A wait that runs on while the game only waits ends at least this often all the same.
+constexpr pc::Nanos kLongestIdleSleep = 1'000'000'000;
 
 // Microseconds and counts are written as whole numbers.
 int64_t whole(double value) { return std::llround(value); }
 
+// How far the page's clock may run ahead of the machine's (the game computed without waiting)
+// before the machine stops trying to catch it up.
+constexpr pc::Nanos kLongestLag = 50'000'000;
+// A replay at full speed gives the page its turn this often (page milliseconds).
+constexpr double kFastYieldMs = 50.0;
+
 }  // namespace
 
-WebHost::WebHost() : powerOn_(pageNow()) {}
+WebHost::WebHost(PlayRecorder& recorder) : recorder_(recorder), powerOn_(pageNow()) {}
 
 pc::Nanos WebHost::pageTime() const {
   const double ms = pageNow() - powerOn_;
@@ -31,36 +40,179 @@ pc::Nanos WebHost::pageTime() const {
   return t > lost_ ? t - lost_ : pc::Nanos{0};
 }
 
-pc::Nanos WebHost::now() {
-  lastNow_ = std::max(lastNow_, pageTime());  // never back, whatever the page's clock does
-  return lastNow_;
-}
-
 void WebHost::waitUntil(pc::Nanos until) {
-  const pc::Nanos started = now();
-  if (wokeAt_ > 0) {
-    const double busy = static_cast<double>(started - wokeAt_) / 1e6;
-    busyLongestMs_ = std::max(busyLongestMs_, busy);
-    if (busy > 2.0) {
-      const int slot = stretchCount_++ % kStretches;
-      stretchEndMs_[slot] = static_cast<double>(started) / 1e6;
-      stretchMs_[slot] = busy;
+  if (replaying_) runReplaySteps(pc::framesBegun());
+  // While the game only waits, the wait runs on to the next frame start or the tick count's next
+  // move (play_log.h), as a replay of the log does.
+  const pc::Nanos end = idleWaitRunsOnTo(until);
+  if (fast_) {
+    if (pageNow() - lastFastYield_ >= kFastYieldMs) {
+      yieldUntil(pageNow(), false);
+      lastFastYield_ = pageNow();
+    }
+  } else {
+    const pc::Nanos started = machineNow_;
+    const pc::Nanos page = pageTime();
+    if (wokeAt_ > 0) {
+      const double busy = static_cast<double>(page > wokeAt_ ? page - wokeAt_ : 0) / 1e6;
+      busyLongestMs_ = std::max(busyLongestMs_, busy);
+      if (busy > 2.0) {
+        const int slot = stretchCount_++ % kStretches;
+        stretchEndMs_[slot] = static_cast<double>(started) / 1e6;
+        stretchMs_[slot] = busy;
+      }
+    }
+    // The game computed for long: the page's clock waits for the machine instead of the
+    // machine racing to catch it up.
+    if (page > end + kLongestLag) lost_ += page - end;
+    const bool runsOn = end > until;
+    speaker_.feed(started, runsOn);
+    // The page's clock past the deadline already (a sleep ended late, the game computed): the
+    // machine catches up without giving the page a turn. Otherwise a frame start is met
+    // precisely (the game samples the retrace bit in the frame's first half millisecond), and any
+    // other wait may end a little late, but never past the next frame start.
+    if (page < end) {
+      const pc::Nanos frameStart = pc::nextFrameStart();
+      pc::Nanos wake = end;
+      bool precise = end >= frameStart;
+      if (!precise && frameStart - started < kSleepReach) {
+        wake = frameStart;  // rather than sleeping through it
+        precise = true;
+      }
+      waitTarget_ = wake;
+      ++yields_;
+      yieldUntil(powerOn_ + static_cast<double>(wake + lost_) / 1e6, precise);
+      noteWakeUp(wake);
     }
   }
-  speaker_.feed(started);
+  // The wait ends at its deadline; what came in during it goes into the machine now.
+  machineNow_ = end;
+  std::vector<ScriptStep> inputs;
+  inputs.swap(queued_);
+  for (const ScriptStep& step : inputs) applyInput(step);
+  if (replaying_) runReplaySteps(pc::framesBegun());
+  if (!fast_) recorder_.flushIfDue();
+}
 
-  // A frame start is met precisely: the game samples the retrace bit in the frame's first half
-  // millisecond. Any other wait may end a little late, but never past the next frame start.
-  const pc::Nanos frameStart = pc::nextFrameStart();
-  pc::Nanos wake = until;
-  bool precise = until >= frameStart;
-  if (!precise && frameStart - started < kSleepReach) {
-    wake = frameStart;  // rather than sleeping through it
-    precise = true;
+void WebHost::applyInput(const ScriptStep& step) {
+  using Kind = ScriptStep::Kind;
+  switch (step.kind) {
+    case Kind::Character:
+      pc::keyboardPushCharacter(static_cast<uint8_t>(step.value));
+      break;
+    case Kind::Extended:
+      pc::keyboardPushExtended(static_cast<uint8_t>(step.value));
+      break;
+    case Kind::Mouse:
+      pc::mouseSetState(step.x, step.y, static_cast<uint16_t>(step.value));
+      break;
+    default:
+      return;
   }
-  waitTarget_ = wake;
-  yieldUntil(powerOn_ + static_cast<double>(wake + lost_) / 1e6, precise);
-  noteWakeUp(wake);
+  recorder_.input(machineNow_, step);
+}
+
+void WebHost::queueInput(const ScriptStep& step) {
+  if (replaying_) {
+    const bool click = step.kind == ScriptStep::Kind::Mouse && (step.value & ~queuedButtons_) != 0;
+    if (fast_ || (step.kind == ScriptStep::Kind::Mouse && !click)) return;
+    replay_.stop();
+    endReplay();
+  }
+  if (step.kind == ScriptStep::Kind::Mouse) {
+    if (step.x == queuedX_ && step.y == queuedY_ && step.value == queuedButtons_) return;
+    queuedX_ = step.x;
+    queuedY_ = step.y;
+    queuedButtons_ = static_cast<uint16_t>(step.value);
+  }
+  queued_.push_back(step);
+}
+
+void WebHost::playerKey(uint8_t code, bool extended) {
+  queueInput({extended ? ScriptStep::Kind::Extended : ScriptStep::Kind::Character, 0, code, 0, 0,
+              {}, 0, 0});
+}
+
+void WebHost::playerMouse(int x, int y, uint16_t buttons) {
+  queueInput({ScriptStep::Kind::Mouse, 0, buttons, x, y, {}, 0, 0});
+}
+
+void WebHost::startReplay(std::vector<ScriptStep> steps, pc::DiskReplay& disk, bool fast) {
+  replay_ = ScriptPlayer(std::move(steps));
+  replaying_ = true;
+  fast_ = fast;
+  pc::setDiskReplay(&disk);
+}
+
+void WebHost::runReplaySteps(uint64_t framesBegun) {
+  replay_.runDue(framesBegun, machineNow_, *this);
+  if (replaying_ && replay_.usedUp()) endReplay();
+}
+
+void WebHost::run(const ScriptStep& step) {
+  using Kind = ScriptStep::Kind;
+  switch (step.kind) {
+    case Kind::Character:
+    case Kind::Extended:
+    case Kind::Mouse:
+      applyInput(step);
+      return;
+    case Kind::Check:
+      if (checks_.matches(step)) return;
+      setHint((checks_.divergence() + ": the game is yours from here.").c_str());
+      break;
+    case Kind::End:
+      if (step.value == static_cast<uint32_t>(EndReason::Exit))
+        setHint((checks_.divergence() + ": the game is yours from here.").c_str());
+      break;
+    default:
+      return;  // shots, state files and printouts are the headless host's
+  }
+  replay_.stop();
+  endReplay();
+}
+
+// The player has the game from here. After a replay at full speed the page's clock goes on from
+// where the machine is, the picture is drawn, and the log, held back until now so that a page
+// closed during the replay keeps the old one whole, is written.
+void WebHost::endReplay() {
+  replaying_ = false;
+  pc::setDiskReplay(nullptr);
+  if (!fast_) return;
+  fast_ = false;
+  resumedAtMs_ = pageNow() - powerOn_;
+  const pc::Nanos page = pageTime();
+  if (page > machineNow_) lost_ += page - machineNow_;
+  wokeAt_ = 0;
+  requestDraw();
+  recorder_.flush();
+}
+
+// Where a wait may end while the game only waits: at the earliest thing that can matter to it
+// or to the picture.
+pc::Nanos WebHost::idleWaitEnd(pc::Nanos until) {
+  const pc::Nanos end = pc::idleWaitEnd();
+  if (end <= until) return until;
+  // The program is woken for a picture it changed, not for the blink (drawBlinkLater).
+  const bool changed = !drawPending_ && screen_.mayChange(pc::framesBegun());
+  const pc::Nanos picture = changed ? pc::nextFrameStart() : ~pc::Nanos{0};
+  return std::max(until, std::min({end, picture, nextMouseChange(), now() + kLongestIdleSleep}));
+}
+
+double WebHost::pageTimeOf(pc::Nanos t) const {
+  return powerOn_ + static_cast<double>(t + lost_) / 1e6;
+}
+
+uint64_t WebHost::frameNow() const {
+  uint64_t frame = pc::framesBegun();
+  while (pc::frameStartOf(frame + 1) <= machineNow_) ++frame;
+  return frame;
+}
+
+// While the program sleeps the page draws the blink at the frames where it turns.
+void WebHost::drawBlinkLater() {
+  if (!pc::pictureBlinks()) return;
+  requestDrawAt(pageTimeOf(pc::frameStartOf(pc::nextBlinkChangeFrame(frameNow()))));
 }
 
 // The page may give the program its turn back much later than asked: a tab in the background,
@@ -71,22 +223,32 @@ void WebHost::noteWakeUp(pc::Nanos deadline) {
   const pc::Nanos woke = pageTime();
   wokeLate_ = woke > deadline ? woke - deadline : 0;
   if (wokeLate_ > kStall) lost_ += wokeLate_ - kStall;
-  wokeAt_ = now();
+  wokeAt_ = pageTime();
 }
 
-void WebHost::frameStarted(uint64_t) {
+void WebHost::frameStarted(uint64_t frameNumber) {
+  if (replaying_) runReplaySteps(frameNumber);
+  recorder_.frameStarted(frameNumber);
+  if (fast_) return;
   ++framesAnnounced_;
   // Straight after a wait that reached its deadline, that deadline was this frame's start.
-  if (waitTarget_ > 0 && wokeAt_ >= waitTarget_ && now() - wokeAt_ < kJustWoken) {
+  if (waitTarget_ > 0 && wokeAt_ >= waitTarget_ && pageTime() - wokeAt_ < kJustWoken) {
     noteFrameLateness();
     waitTarget_ = 0;
   }
   followMouse();
-  requestDraw();
+  tellScreenChange();
+  if (screen_.mayChange(pc::framesBegun())) {
+    drawPending_ = true;
+    requestDraw();
+  }
 }
 
 void WebHost::drawFrame() {
-  if (screen_.present(pc::framesBegun())) ++framesShown_;
+  drawPending_ = false;
+  now();  // the frame running now, the program asleep or not
+  if (screen_.present(frameNow())) ++framesShown_;
+  if (runningOn_) drawBlinkLater();
 }
 
 void WebHost::noteFrameLateness() {
@@ -100,14 +262,15 @@ void WebHost::noteFrameLateness() {
 }
 
 void WebHost::speakerChanged(pc::Nanos t, const pc::SpeakerState& state) {
-  speaker_.speakerChanged(t, state);
+  if (!fast_) speaker_.speakerChanged(t, state);
 }
 
 void WebHost::userGesture() { speaker_.start(now()); }
 
 std::string WebHost::statsJson() const {
   pc::StateWriter out;
-  out.field("machineUs", whole(static_cast<double>(lastNow_) / 1000.0));
+  out.field("machineUs", whole(static_cast<double>(machineNow_) / 1000.0));
+  out.field("yields", static_cast<int64_t>(yields_));
   out.field("framesAnnounced", static_cast<int64_t>(framesAnnounced_));
   out.field("framesShown", static_cast<int64_t>(framesShown_));
   out.field("lateFrames", static_cast<int64_t>(lateCount_));
@@ -131,6 +294,7 @@ std::string WebHost::statsJson() const {
   out.intArray("busyLengthsUs", lengths, kept);
   out.field("lostUs", whole(static_cast<double>(lost_) / 1000.0));
   out.field("sound", int64_t{speaker_.started() ? 1 : 0});
+  out.field("resumedAtUs", whole(resumedAtMs_ * 1000.0));
   return out.finish();
 }
 

@@ -17,9 +17,11 @@
 #include <thread>
 #include <vector>
 
+#include "host/host_test_support.h"
 #include "host/sdl/sharp_scaler.h"
-#include "host_test_support.h"
-#include "window_test_support.h"
+#include "host/support/frame_scaling.h"
+#include "host/window_test_support.h"
+#include "support/json.h"
 
 namespace {
 
@@ -31,13 +33,6 @@ using windowtest::Patience;
 using windowtest::VirtualDisplay;
 using windowtest::WindowPlace;
 using namespace std::chrono_literals;
-
-#define REQUIRE_VIRTUAL_DISPLAY()                               \
-  do {                                                          \
-    if (!windowtest::onPath("Xvfb")) GTEST_SKIP() << "no Xvfb"; \
-    std::string why;                                            \
-    if (!Desktop::available(why)) GTEST_SKIP() << why;          \
-  } while (false)
 
 // The game in a window on its own virtual display, and what the tests do with it.
 struct Window : windowtest::GameWindow {
@@ -78,18 +73,42 @@ hosttest::Picture headlessPicture(const std::string& script, const std::string& 
   Child run({DODEVOZ_BINARY, "--headless", "--maze-dir", mazes, "--script", "script.txt"},
             environmentWith({}, {}), dir);
   hosttest::Picture picture;
-  EXPECT_EQ(run.wait(60s), 0) << run.err();
+  EXPECT_EQ(run.waitForEnd(), 0) << run.err();
   EXPECT_TRUE(hosttest::readPng(dir.path("end.png"), picture));
   return picture;
 }
 
-// The lines of standard error that the program itself wrote (a sanitizer build may add its
-// report on the desktop libraries' leaks after them).
-int programLines(const std::string& err) {
-  int lines = 0;
-  for (size_t at = 0; (at = err.find("dodevoz:", at)) != std::string::npos; ++at) ++lines;
-  return lines + static_cast<int>(err.find("ERROR:") != std::string::npos) +
-         static_cast<int>(err.find("terminate called") != std::string::npos);
+bool readState(const std::string& path, support::Json& state) {
+  std::string error;
+  const bool ok = support::parseJson(hosttest::readFile(path), state, error);
+  EXPECT_TRUE(ok) << path << ": " << error;
+  return ok;
+}
+
+// The --state and --screenshot files a window run left in `dir`: the state of `screen` (nullptr:
+// any), and the
+// picture of its video mode (640 x 350 in mode 10h, 640 x 200 in mode 6, the text mode's size).
+support::Json expectEndOfRunFiles(const ScratchFolder& dir, const char* screen) {
+  support::Json state;
+  if (!readState(dir.path("end.json"), state)) return state;
+  if (screen != nullptr) {
+    EXPECT_EQ(state["screen"].asString(), screen);
+  }
+  EXPECT_GT(state["frames"].asInt(), 0);
+  hosttest::Picture shot;
+  EXPECT_TRUE(hosttest::readPng(dir.path("end.png"), shot));
+  const int64_t mode = state["videoMode"].asInt();
+  if (mode == 16) {
+    EXPECT_EQ(shot.width, 640);
+    EXPECT_EQ(shot.height, 350);
+  } else if (mode == 6) {
+    EXPECT_EQ(shot.width, 640);
+    EXPECT_EQ(shot.height, 200);
+  } else {
+    EXPECT_EQ(mode, 3);
+    EXPECT_GT(shot.width, 0);
+  }
+  return state;
 }
 
 // A small-layout maze whose move "a" keeps balls falling for minutes: ten rows of balls over a
@@ -129,10 +148,10 @@ TEST(WindowFaults, NoDisplayIsOneLineNamingHeadless) {
               environmentWith({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"},
                               c.env),
               dir);
-    EXPECT_EQ(run.wait(20s), 1);
+    EXPECT_EQ(run.waitForEnd(), 1);
     const std::string err = run.err();
     EXPECT_NE(err.find("--headless"), std::string::npos) << err;
-    EXPECT_EQ(programLines(err), 1) << err;
+    EXPECT_EQ(windowtest::programLines(err).size(), 1u) << err;
   }
 }
 
@@ -148,7 +167,7 @@ TEST(WindowFaults, NoSoundDeviceIsSilenceAndTheSameGame) {
                "shot ref.png\n");
   Child reference({DODEVOZ_BINARY, "--headless", "--maze-dir", mazes, "--script", "script.txt"},
                   environmentWith({}, {}), refDir);
-  ASSERT_EQ(reference.wait(60s), 0) << reference.err();
+  ASSERT_EQ(reference.waitForEnd(), 0) << reference.err();
   hosttest::Picture board, ref;
   ASSERT_TRUE(hosttest::readPng(refDir.path("board.png"), board));
   ASSERT_TRUE(hosttest::readPng(refDir.path("ref.png"), ref));
@@ -173,8 +192,7 @@ TEST(WindowFaults, NoSoundDeviceIsSilenceAndTheSameGame) {
     hosttest::Picture shot;
     ASSERT_TRUE(hosttest::readPng(w.runDir.path("dodevoz-001.png"), shot)) << w.game->out();
     std::vector<uint32_t> scaled(shot.rgb.size());
-    host::sdl::scaleFrame(ref.rgb.data(), ref.width, ref.height, scaled.data(), shot.width,
-                          shot.height);
+    host::scaleFrame(ref.rgb.data(), ref.width, ref.height, scaled.data(), shot.width, shot.height);
     size_t differing = 0;
     for (size_t p = 0; p < scaled.size(); ++p) differing += scaled[p] != shot.rgb[p];
     EXPECT_EQ(differing, 0u) << "the game in silence differs from the headless run";
@@ -190,7 +208,7 @@ bool movingAfter(const std::string& keys, int frames, const ScratchFolder& mazes
   Child run({DODEVOZ_BINARY, "--headless", "--maze-dir", mazes.folder().string(), "--script",
              "script.txt"},
             environmentWith({}, {}), dir);
-  if (run.wait(60s) != 0) return false;
+  if (run.waitForEnd() != 0) return false;
   return hosttest::readFile(dir.path("a.png")) != hosttest::readFile(dir.path("b.png"));
 }
 
@@ -210,10 +228,10 @@ TEST(WindowFaults, OneWindowIsShownAndItIsTheOneThatStays) {
       environmentWith({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"},
                       {"DISPLAY=" + display.name()});
   Child watcher({"xev", "-root", "-event", "substructure"}, env, runDir, "xev-");
-  ASSERT_TRUE(desktop.waitUntilWindowsWatched(60s)) << watcher.err();
+  ASSERT_TRUE(desktop.waitUntilWindowsWatched(watcher)) << watcher.err();
   Patience patience;
   Child game({DODEVOZ_BINARY, "--mute"}, env, runDir);
-  const WindowPlace window = desktop.findWindow("DODEVOZ", 60s);
+  const WindowPlace window = desktop.findWindow("DODEVOZ", game);
   ASSERT_NE(window.id, 0u) << game.err();
   // Once the window shows the game's first picture, its way of drawing is chosen and set up.
   EXPECT_TRUE(desktop.waitForPicture(
@@ -249,7 +267,8 @@ TEST(WindowFaults, NoOpenGlLibraryStillGivesAWindow) {
   EXPECT_EQ(w.game->wait(w.patience.forFrames()), 0) << w.game->err();
 }
 
-// Closing the window, or SIGTERM, while the game is busy: the program ends at once, status 0.
+// Closing the window, or SIGTERM, while the game is busy: the program ends at once, status 0,
+// and writes its --state and --screenshot files of the moment it ended.
 TEST(WindowFaults, ClosedWhileBusyEndsAtOnce) {
   REQUIRE_VIRTUAL_DISPLAY();
   ScratchFolder mazes;
@@ -291,7 +310,8 @@ TEST(WindowFaults, ClosedWhileBusyEndsAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Window w;
-    w.start({"--mute", "--maze-dir", mazes.folder().string()});
+    w.start({"--mute", "--maze-dir", mazes.folder().string(), "--state", "end.json", "--screenshot",
+             "end.png"});
     if (HasFatalFailure()) return;
     if (c.adapter == 'v') {
       w.keys({{XK_v}});
@@ -325,8 +345,44 @@ TEST(WindowFaults, ClosedWhileBusyEndsAtOnce) {
       w.desktop->closeWindow(w.window.id);
     }
     EXPECT_EQ(w.game->wait(w.patience.forFrames()), 0) << w.game->err();
-    EXPECT_EQ(programLines(w.game->err()), 0) << w.game->err();
+    EXPECT_EQ(windowtest::programLines(w.game->err()).size(), 0u) << w.game->err();
+    // The end-of-run files show the game where it was cut short.
+    expectEndOfRunFiles(w.runDir, c.load ? "play" : nullptr);
   }
+}
+
+// The game's own exit (ESC on the title screen, past the adverts, ESC on the order form) writes
+// the end-of-run files too, and they hold the same screen as a headless run of the same keys.
+TEST(WindowFaults, OwnExitWritesStateAndScreenshot) {
+  REQUIRE_VIRTUAL_DISPLAY();
+  ScratchFolder ref;
+  ref.write("script.txt",
+            "key e\nwait 30\nkey ESC\nwait 30\nkey SPACE\nwait 5\nkey SPACE\n"
+            "wait 5\nkey ESC\n");
+  Child reference({DODEVOZ_BINARY, "--headless", "--script", "script.txt", "--state", "end.json"},
+                  environmentWith({}, {}), ref);
+  ASSERT_EQ(reference.wait(60s), 0) << reference.err();
+  support::Json expected;
+  ASSERT_TRUE(readState(ref.path("end.json"), expected));
+
+  Window w;
+  w.start({"--mute", "--state", "end.json", "--screenshot", "end.png"});
+  if (HasFatalFailure()) return;
+  // Each key waits for the picture it changes, so that none is taken as type-ahead.
+  for (unsigned long key : {XK_e, XK_Escape, XK_space, XK_space}) {
+    hosttest::Picture before;
+    w.desktop->capture(w.window.id, before);
+    w.keys({{key}});
+    ASSERT_TRUE(w.desktop->waitForPicture(
+        w.window.id, [&](const hosttest::Picture& p) { return p.rgb != before.rgb; },
+        w.patience.forFrames(60)))
+        << "no answer to a key";
+  }
+  w.keys({{XK_Escape}});
+  EXPECT_EQ(w.game->wait(w.patience.forFrames(30)), 0) << w.game->err();
+  const support::Json state = expectEndOfRunFiles(w.runDir, "orderForm");
+  for (size_t row = 0; row < 25; ++row)
+    EXPECT_EQ(state["text"][row].asString(), expected["text"][row].asString()) << "row " << row;
 }
 
 }  // namespace

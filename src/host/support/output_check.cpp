@@ -1,4 +1,4 @@
-#include "host/headless/output_check.h"
+#include "host/support/output_check.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -13,11 +13,12 @@
 // still zooms the page). A key the game takes never does anything in the page: Space and the
 // arrows do not scroll it, F5 does not reload it.
 //
-// The mapping is plain C++ with no browser calls, so that it reads as a table.
+// The mapping is plain C++ with no browser calls, so that it reads as a table; the web page maps
+// its own keys with it, and the window host the keys of the guest pages of a shared game.
 #pragma once
 #include <cstdint>
 
-namespace host::web {
+namespace host {
 
 struct KeyModifiers {
   bool shift = false;
@@ -35,4 +36,4 @@ struct KeyCodes {
 // `key` and `code` are the event's KeyboardEvent.key and KeyboardEvent.code in UTF-8.
 KeyCodes mapBrowserKey(const char* key, const char* code, KeyModifiers modifiers);
 
-}  // namespace host::web
+}  // namespace host

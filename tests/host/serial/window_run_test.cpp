@@ -11,17 +11,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "host/host_test_support.h"
 #include "host/sdl/picture_layout.h"
 #include "host/sdl/sharp_scaler.h"
 #include "host/sdl/window_settings.h"
-#include "host_test_support.h"
+#include "host/support/frame_scaling.h"
+#include "host/window_test_support.h"
 #include "icon_table.h"
-#include "window_test_support.h"
 
 namespace {
 
@@ -72,18 +74,11 @@ struct WindowRun : windowtest::GameWindow {
   }
 };
 
-#define REQUIRE_VIRTUAL_DISPLAY()                                     \
-  do {                                                                \
-    if (!windowtest::onPath("Xvfb")) GTEST_SKIP() << "no Xvfb";       \
-    std::string why;                                                  \
-    if (!Desktop::available(why)) GTEST_SKIP() << why;                \
-  } while (false)
-
 TEST(WindowRun, NoDisplayIsOneLineNamingHeadless) {
   ScratchFolder dir;
   Child run({DODEVOZ_BINARY}, environmentWith({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {}),
             dir);
-  EXPECT_EQ(run.wait(20s), 1);
+  EXPECT_EQ(run.waitForEnd(), 1);
   const std::string err = run.err();
   EXPECT_NE(err.find("no display"), std::string::npos) << err;
   EXPECT_NE(err.find("--headless"), std::string::npos) << err;
@@ -123,25 +118,29 @@ TEST_P(WindowDrawing, KeysReachTheGameAndTheWindowShowsItsPicture) {
     std::vector<std::vector<unsigned long>> keys;  // each a chord, pressed in turn
     const char* script;  // the same keys for the headless host, with its waits
     int frames;          // the frames the headless run waits
-    bool changesNothing;
   };
   const std::vector<Step> steps = {
       // EGA at the adapter question, SPACE on the title screen; F7 (0, 65) asks for a maze,
       // "SmL2" is typed through the text input with and without Shift, Enter loads it.
-      {{{XK_e}, {XK_space}, {XK_F7}, {XK_Shift_L, XK_s}, {XK_m}, {XK_Shift_L, XK_l}, {XK_2},
+      {{{XK_e},
+        {XK_space},
+        {XK_F7},
+        {XK_Shift_L, XK_s},
+        {XK_m},
+        {XK_Shift_L, XK_l},
+        {XK_2},
         {XK_Return}},
        "key e\nkey SPACE\nwait 60\nkey F7\nwait 5\nkeys SmL2\nkey ENTER\nwait 60\n",
-       125,
-       false},
+       125},
       // F5 (0, 63): two-player mode; its notice shows in the panel.
-      {{{XK_F5}}, "key F5\nwait 30\n", 30, false},
+      {{{XK_F5}}, "key F5\nwait 30\n", 30},
       // Ctrl+F (6) makes the animation fast; F2 (0, 60) lets the computer move.
-      {{{XK_Control_L, XK_f}, {XK_F2}}, "key CTRL-F\nkey F2\nwait 300\n", 300, false},
-      // Alt+X and keypad 5 give nothing (an "x" would be a move): the picture is still the last
-      // one half a second later. (A slow machine can only make this check weaker, never fail it.)
-      {{{XK_Alt_L, XK_x}, {XK_KP_Begin}}, "", 35, true},
-      // F10 (0, 68): the first help page.
-      {{{XK_F10}}, "key F10\nwait 60\n", 60, false},
+      {{{XK_Control_L, XK_f}, {XK_F2}}, "key CTRL-F\nkey F2\nwait 300\n", 300},
+      // Alt+X and keypad 5 give nothing (an "x" would be a move, taken before the F10 behind
+      // it); F10 (0, 68): the first help page.
+      {{{XK_Alt_L, XK_x}, {XK_KP_Begin}, {XK_F10}}, "key F10\nwait 60\n", 60},
+      // SPACE leaves each of the three help pages: the board again, as it was before Alt+X.
+      {{{XK_space}, {XK_space}, {XK_space}}, "key SPACE\nkey SPACE\nkey SPACE\nwait 60\n", 60},
   };
   ScratchFolder refDir;
   std::string script = "mouse 320 175 none\n";
@@ -151,7 +150,7 @@ TEST_P(WindowDrawing, KeysReachTheGameAndTheWindowShowsItsPicture) {
   refDir.write("script.txt", script);
   Child reference({DODEVOZ_BINARY, "--headless", "--maze-dir", mazes, "--script", "script.txt"},
                   environmentWith({}, {}), refDir);
-  ASSERT_EQ(reference.wait(60s), 0) << reference.err();
+  ASSERT_EQ(reference.waitForEnd(), 0) << reference.err();
   std::vector<hosttest::Picture> refs(steps.size());
   for (size_t i = 0; i < steps.size(); ++i) {
     ASSERT_TRUE(hosttest::readPng(refDir.path("ref-" + std::to_string(i + 1) + ".png"), refs[i]));
@@ -171,19 +170,15 @@ TEST_P(WindowDrawing, KeysReachTheGameAndTheWindowShowsItsPicture) {
 
   for (size_t i = 0; i < steps.size(); ++i) {
     for (const auto& chord : steps[i].keys) run.desktop->press(chord);
-    if (steps[i].changesNothing) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(steps[i].frames * 1000 / 70));
-    } else {
-      EXPECT_TRUE(run.shows(refs[i], steps[i].frames, c.tolerance, integerScale))
-          << "the window does not show the headless run's picture " << i + 1;
-    }
+    EXPECT_TRUE(run.shows(refs[i], steps[i].frames, c.tolerance, integerScale))
+        << "the window does not show the headless run's picture " << i + 1;
     run.desktop->press({XK_F12});
     const std::string said = "dodevoz: saved a screenshot to " + shotName(i + 1) + "\n";
     EXPECT_NE(run.outputLines(i + 1).find(said), std::string::npos) << run.game->out();
   }
   hosttest::Picture onScreen;
   const unsigned long firstWindow = run.window.id;
-  run.window = run.desktop->findWindow("DODEVOZ", 5s);
+  run.window = run.desktop->findWindow("DODEVOZ", run.patience.forFrames());
   EXPECT_EQ(run.window.id, firstWindow) << "the window was made again";
   ASSERT_TRUE(run.desktop->capture(run.window.id, onScreen))
       << "status " << run.game->wait(0ms) << ": " << run.game->err();
@@ -197,8 +192,7 @@ TEST_P(WindowDrawing, KeysReachTheGameAndTheWindowShowsItsPicture) {
     ASSERT_TRUE(hosttest::readPng(run.runDir.path(name), shot));
     EXPECT_EQ(shot.width * 3, shot.height * 4) << name << " is not 4:3";
     std::vector<uint32_t> scaled(shot.rgb.size());
-    host::sdl::scaleFrame(ref.rgb.data(), ref.width, ref.height, scaled.data(), shot.width,
-                          shot.height);
+    host::scaleFrame(ref.rgb.data(), ref.width, ref.height, scaled.data(), shot.width, shot.height);
     size_t differing = 0;
     for (size_t p = 0; p < scaled.size(); ++p) differing += scaled[p] != shot.rgb[p];
     EXPECT_EQ(differing, 0u) << name << " differs from the headless run's picture";
@@ -247,7 +241,7 @@ TEST(WindowRun, TheMouseClicksAndOpensTheMenu) {
                "mouse 400 200 right\nwait 30\nshot ref-2.png\nmouse 400 200 none\nwait 10\n");
   Child reference({DODEVOZ_BINARY, "--headless", "--maze-dir", mazes, "--script", "script.txt"},
                   environmentWith({}, {}), refDir);
-  ASSERT_EQ(reference.wait(60s), 0) << reference.err();
+  ASSERT_EQ(reference.waitForEnd(), 0) << reference.err();
   hosttest::Picture refs[3];
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(hosttest::readPng(refDir.path("ref-" + std::to_string(i) + ".png"), refs[i]));
@@ -297,66 +291,73 @@ TEST(WindowRun, TheMouseClicksAndOpensTheMenu) {
     const hosttest::Picture& ref = refs[i];
     ASSERT_TRUE(hosttest::readPng(run.runDir.path(shotName(static_cast<size_t>(i))), shot));
     std::vector<uint32_t> scaled(shot.rgb.size());
-    host::sdl::scaleFrame(ref.rgb.data(), ref.width, ref.height, scaled.data(), shot.width,
-                          shot.height);
+    host::scaleFrame(ref.rgb.data(), ref.width, ref.height, scaled.data(), shot.width, shot.height);
     size_t differing = 0;
     for (size_t p = 0; p < scaled.size(); ++p) differing += scaled[p] != shot.rgb[p];
     EXPECT_EQ(differing, 0u) << "screenshot " << i << " differs from the headless run's picture";
   }
 }
 
-// The speaker through a real sound device: SDL's disk-writing device, which takes the samples in
-// real time as a sound card would. The first help page greets the player with a blip, one frame
-// of the pitch 200 and one of 1000, which the timer makes 179 Hz and 896 Hz. It is asked for once
-// the device is running: a device that starts late (a busy machine) plays what came before its
-// start all at once, as a click.
-TEST(WindowRun, TheSpeakerSoundsOnTheSoundDevice) {
-  REQUIRE_VIRTUAL_DISPLAY();
-  ScratchFolder refDir;
-  refDir.write("script.txt",
-               "key e\nwait 70\nshot title.png\nkey F10\nwait 70\nshot help.png\n");
-  Child reference({DODEVOZ_BINARY, "--headless", "--script", "script.txt"}, environmentWith({}, {}),
-                  refDir);
-  ASSERT_EQ(reference.wait(60s), 0) << reference.err();
-  hosttest::Picture title, help;
-  ASSERT_TRUE(hosttest::readPng(refDir.path("title.png"), title));
-  ASSERT_TRUE(hosttest::readPng(refDir.path("help.png"), help));
+// A stretch of sound, cut into the square wave's half periods: the samples between two of its
+// sign changes (past a threshold, so the ringing of a band-limited edge does not count twice).
+struct Tone {
+  size_t first = 0, last = 0;  // the first and last sample that sound
+  std::vector<size_t> signChanges;
+  std::vector<double> halfPeriods;
+  bool sounds() const { return !signChanges.empty() || last > first; }
+};
 
-  WindowRun run;
-  const std::string raw = run.runDir.path("speaker.raw");
-  run.start({}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw});
-  if (HasFatalFailure()) return;
-  // Waits until the device has taken `seconds` more of sound (16-bit samples at 48 kHz).
-  auto soundFor = [&](double seconds) {
-    std::error_code ec;
-    const uintmax_t until =
-        std::filesystem::file_size(raw, ec) + static_cast<uintmax_t>(seconds * 96000);
-    const auto end = std::chrono::steady_clock::now() +
-                     run.patience.forFrames(static_cast<int>(seconds * 70));
-    while (std::filesystem::file_size(raw, ec) < until && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(20ms);
-  };
-  // EGA; the title screen comes with a sound of its own, and once that is over and the device
-  // has run for a while, F10 there.
-  run.desktop->press({XK_e});
-  ASSERT_TRUE(run.shows(title, 70, 0, false, /*middleOnly=*/true)) << "no title screen";
-  soundFor(0.5);
-  run.desktop->press({XK_F10});
-  ASSERT_TRUE(run.shows(help, 70, 0, false, /*middleOnly=*/true)) << "no help page";
-  soundFor(0.5);  // the blip came before the page's last line
-  run.desktop->closeWindow(run.window.id);
-  ASSERT_EQ(run.game->wait(run.patience.forFrames()), 0) << run.game->err();
-
-  // 16-bit mono samples at 48 kHz, as the host asks the device for.
-  const std::string bytes = hosttest::readFile(raw);
-  std::vector<int> samples(bytes.size() / 2);
-  for (size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
-                                      static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
+// The sound of samples[from, to): where it sounds, and its half periods.
+Tone toneIn(const std::vector<int16_t>& samples, size_t from, size_t to) {
+  Tone tone;
+  tone.first = to;
+  int sign = 0;
+  for (size_t i = from; i < to; ++i) {
+    if (std::abs(samples[i]) > 1000) {
+      tone.first = std::min(tone.first, i);
+      tone.last = i;
+    }
+    const int now = samples[i] > 2000 ? 1 : samples[i] < -2000 ? -1 : 0;
+    if (now != 0 && sign != 0 && now != sign) tone.signChanges.push_back(i);
+    if (now != 0) sign = now;
   }
-  ASSERT_GT(samples.size(), 48000u) << "the device took less than a second of sound";
-  // The blip is the last sound: the first that sounds after a tenth of a second of quiet, and
-  // what follows it.
+  if (tone.first == to) tone.first = tone.last = 0;
+  for (size_t k = 1; k < tone.signChanges.size(); ++k)
+    tone.halfPeriods.push_back(static_cast<double>(tone.signChanges[k] - tone.signChanges[k - 1]));
+  return tone;
+}
+
+// The blip's two pitches, 200 and 1000 as the game asks for them: the timer makes 1193182 / 6655
+// and 1193182 / 1331 Hz of them, a half period of 133.9 and 26.8 samples at 48 kHz.
+constexpr double kLowHalf = 48000.0 * 6655 / 1193182 / 2;
+constexpr double kHighHalf = 48000.0 * 1331 / 1193182 / 2;
+bool isLow(double half) { return std::abs(half - kLowHalf) <= 3; }
+bool isHigh(double half) { return std::abs(half - kHighHalf) <= 1.5; }
+
+// What a blip's half periods say: how many are of each pitch, how many of neither, and whether a
+// low one comes after a high one (the blip rises, never falls).
+struct Pitches {
+  int low = 0, high = 0, other = 0;
+  bool falls = false;
+};
+Pitches pitchesOf(const Tone& tone) {
+  Pitches p;
+  for (double half : tone.halfPeriods) {
+    if (isLow(half)) {
+      ++p.low;
+      p.falls = p.falls || p.high > 0;
+    } else if (isHigh(half)) {
+      ++p.high;
+    } else {
+      ++p.other;
+    }
+  }
+  return p;
+}
+
+// The last sound of the samples: the first that sounds after a tenth of a second of quiet, and
+// what follows it.
+Tone lastSound(const std::vector<int16_t>& samples) {
   size_t from = 0;
   for (size_t i = 0, quiet = 0; i < samples.size(); ++i) {
     if (std::abs(samples[i]) <= 1000) {
@@ -366,54 +367,117 @@ TEST(WindowRun, TheSpeakerSoundsOnTheSoundDevice) {
     if (quiet >= 4800) from = i;
     quiet = 0;
   }
-  samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(from));
-  // Rising edges of the square wave (past a threshold, so the ringing of a band-limited edge
-  // does not count twice) and the span that sounds.
-  std::vector<size_t> rising;
-  size_t first = samples.size(), last = 0;
-  bool high = false;
-  for (size_t i = 0; i < samples.size(); ++i) {
-    if (std::abs(samples[i]) > 1000) {
-      first = std::min(first, i);
-      last = i;
-    }
-    if (!high && samples[i] > 2000) rising.push_back(i);
-    if (samples[i] > 2000) high = true;
-    if (samples[i] < -2000) high = false;
+  return toneIn(samples, from, samples.size());
+}
+
+// The 16-bit mono samples a sound device wrote, from byte `from` on.
+std::vector<int16_t> deviceSamples(const std::string& path, size_t from = 0) {
+  const std::string bytes = hosttest::readFile(path);
+  std::vector<int16_t> samples;
+  for (size_t i = from & ~size_t{1}; i + 1 < bytes.size(); i += 2) {
+    samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                           static_cast<uint8_t>(bytes[i + 1]) << 8));
   }
-  ASSERT_GE(rising.size(), 4u) << "no tone; loudest " << *std::max_element(samples.begin(), samples.end()) << " of " << samples.size() << " " << run.game->err();
-  // The blip lasts two retrace waits of the EGA's 60 Hz: from wherever in its frame the first tone
-  // begins to the second frame start after it, so 16.7 to 33.3 ms of machine time. A real-time
-  // host stretches that by however late the game or the device ran meanwhile, which a loaded
-  // machine does not bound; what holds on any machine is that the blip is paced (an unpaced run
-  // would make it a click of no length at all) and that it ends: the speaker is switched off, and
-  // the device took the rest of the run in quiet.
-  const double sounding = static_cast<double>(last - first) / 48.0;
-  EXPECT_GE(sounding, 1000.0 / 60 - 3.0);
-  EXPECT_GE(samples.size() - last, 12000u) << "the speaker was not switched off";
-  // Periods: 179 Hz is 268 samples, 896 Hz is 53.6. The device runs on its own clock, and the
-  // host slews the machine's time onto it, so a period at a tone's edge may come out short or a
-  // stray edge appear; the middle period of each tone is its pitch.
-  std::vector<double> lowPeriods, highPeriods;
-  for (size_t k = 1; k < rising.size(); ++k) {
-    const double period = static_cast<double>(rising[k] - rising[k - 1]);
-    if (period > 150 && period < 400) lowPeriods.push_back(period);
-    if (period > 30 && period < 80) highPeriods.push_back(period);
-  }
-  // The low tone may begin late in its frame and sound for less than a period; the high tone
-  // sounds a whole frame.
-  ASSERT_FALSE(highPeriods.empty()) << "no period of the high tone";
-  auto middle = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+  return samples;
+}
+
+// The speaker in a window: what the game played, and what reached the sound device. The first
+// help page greets the player with a blip, one frame of the pitch 200 and one of 1000. The
+// window host's --audio record has it as the game played it, in machine time, which the game's
+// own pacing bounds on any machine; the device (SDL's disk-writing one, which takes the samples
+// in real time as a sound card would) is fed on its own clock, which a busy machine can make late
+// or uneven, so of it the test asks only that the blip reached it, both pitches, and ended.
+TEST(WindowRun, TheSpeakerSoundsOnTheSoundDevice) {
+  REQUIRE_VIRTUAL_DISPLAY();
+  ScratchFolder refDir;
+  refDir.write("script.txt",
+               "key e\nwait 70\nshot title.png\nkey F10\nwait 70\nshot help.png\n");
+  Child reference({DODEVOZ_BINARY, "--headless", "--script", "script.txt"}, environmentWith({}, {}),
+                  refDir);
+  ASSERT_EQ(reference.waitForEnd(), 0) << reference.err();
+  hosttest::Picture title, help;
+  ASSERT_TRUE(hosttest::readPng(refDir.path("title.png"), title));
+  ASSERT_TRUE(hosttest::readPng(refDir.path("help.png"), help));
+
+  WindowRun run;
+  const std::string raw = run.runDir.path("speaker.raw");
+  const std::string record = run.runDir.path("speaker.wav");
+  run.start({"--audio", record}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw});
+  if (HasFatalFailure()) return;
+  // Waits until what the device has taken from byte `from` on passes `done`, for at most what
+  // comes `frames` display frames from now.
+  auto deviceTook = [&](size_t from, int frames,
+                        const std::function<bool(const std::vector<int16_t>&)>& done) {
+    const auto end = std::chrono::steady_clock::now() + run.patience.forFrames(frames);
+    do {
+      if (done(deviceSamples(raw, from))) return true;
+      std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
   };
-  // The low tone sounds for at most a frame, three of its periods: where one is measured it must
-  // be the lower by about the ratio of the two pitches (5); the high tone, with fifteen periods,
-  // must have its pitch.
-  if (!lowPeriods.empty()) {
-    EXPECT_GT(middle(lowPeriods), 3.5 * middle(highPeriods));
+  // EGA; the title screen comes with a sound of its own. F10 is pressed once the device has
+  // played that and a fifth of a second of quiet after it, so that the blip comes alone.
+  run.desktop->press({XK_e});
+  ASSERT_TRUE(run.shows(title, 70, 0, false, /*middleOnly=*/true)) << "no title screen";
+  deviceTook(0, 70, [](const std::vector<int16_t>& s) {
+    return s.size() > 9600 &&
+           std::all_of(s.end() - 9600, s.end(), [](int16_t v) { return std::abs(v) <= 1000; });
+  });
+  std::error_code ec;
+  const size_t mark = static_cast<size_t>(std::filesystem::file_size(raw, ec));
+  run.desktop->press({XK_F10});
+  ASSERT_TRUE(run.shows(help, 70, 0, false, /*middleOnly=*/true)) << "no help page";
+  // The blip on the device: a tone, then a quarter of a second of quiet.
+  EXPECT_TRUE(deviceTook(mark, 70, [](const std::vector<int16_t>& s) {
+    const Tone t = toneIn(s, 0, s.size());
+    return t.sounds() && s.size() - t.last >= 12000;
+  })) << "the blip did not reach the device, or did not end there";
+  run.desktop->closeWindow(run.window.id);
+  ASSERT_EQ(run.game->wait(run.patience.forFrames()), 0) << run.game->err();
+
+  // As the game played it.
+  hosttest::Sound recorded;
+  ASSERT_TRUE(hosttest::readWav(record, recorded));
+  ASSERT_EQ(recorded.sampleRate, 48000);
+  const Tone blip = lastSound(recorded.samples);
+  ASSERT_TRUE(blip.sounds()) << "no blip in the record";
+  // Two retrace waits of the EGA's 60 Hz: from wherever in its frame the low tone begins to the
+  // second frame start after it, so at least one frame. (A game that the machine lets run late
+  // waits longer; never shorter.)
+  EXPECT_GE(static_cast<double>(blip.last - blip.first) / 48.0, 1000.0 / 60 - 0.5)
+      << "the blip is shorter than a frame";
+  // The low pitch, then the high one, each half period at its pitch but the one where the
+  // pitch changes. The high tone sounds up to its frame's end; the low tone, begun anywhere in
+  // its frame, may be too short for a whole half period: where it is long enough for one, there
+  // is one.
+  const Pitches played = pitchesOf(blip);
+  EXPECT_FALSE(played.falls);
+  EXPECT_LE(played.other, 1);
+  EXPECT_GE(played.high, 2);
+  const size_t firstHigh = blip.signChanges.empty() ? blip.last : [&] {
+    for (size_t k = 0; k < blip.halfPeriods.size(); ++k)
+      if (isHigh(blip.halfPeriods[k])) return blip.signChanges[k];
+    return blip.last;
+  }();
+  if (static_cast<double>(firstHigh - blip.first) > 2 * kLowHalf + 3 * kHighHalf) {
+    EXPECT_GE(played.low, 1) << "no half period of the low pitch";
   }
-  EXPECT_NEAR(middle(highPeriods), 48000.0 / (1193182.0 / 1331), 53.5 * 0.05);
+  EXPECT_GE(recorded.samples.size() - blip.last, 4800u)
+      << "the record does not go quiet after the blip: the speaker was not switched off";
+
+  // As the device took it: the same pitches, the low one wherever the record has it at length,
+  // and then quiet.
+  const std::vector<int16_t> device = deviceSamples(raw, mark);
+  const Tone heard = toneIn(device, 0, device.size());
+  const Pitches took = pitchesOf(heard);
+  EXPECT_GE(took.high, 2) << "the high pitch did not reach the device";
+  // (Three half periods of it last longer than the device's blocks, so it cannot fall wholly
+  // between two of the device's requests.)
+  if (played.low >= 3) {
+    EXPECT_GE(took.low, 1) << "the low pitch did not reach the device";
+  }
+  EXPECT_FALSE(took.falls);
+  EXPECT_GE(device.size() - heard.last, 12000u) << "the tone did not end on the device";
 }
 
 TEST(WindowRun, ClosingTheWindowEndsTheProgramAtOnce) {
@@ -445,19 +509,7 @@ TEST(WindowRun, ShowsTheGamesIcon) {
   for (int i = 0; i < icon.width * icon.height; ++i)
     ASSERT_EQ(icon.rgb[static_cast<size_t>(i)], 0xFF000000u | icon::kTablePixels[i]) << i;
   run.desktop->closeWindow(run.window.id);
-  EXPECT_EQ(run.game->wait(5s), 0) << run.game->err();
-}
-
-// The program's own lines on standard error (a sanitizer build adds its report of suppressions).
-std::vector<std::string> programLines(const std::string& err) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < err.size()) {
-    const size_t end = std::min(err.find('\n', start), err.size());
-    if (err.compare(start, 9, "dodevoz: ") == 0) lines.push_back(err.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
+  EXPECT_EQ(run.game->wait(run.patience.forFrames()), 0) << run.game->err();
 }
 
 struct SettingsRun {
@@ -490,8 +542,8 @@ TEST(WindowRun, KeepsItsSettingsBetweenRuns) {
     EXPECT_EQ(run.window.width, r.width);
     EXPECT_EQ(run.window.height, r.height);
     run.desktop->closeWindow(run.window.id);
-    EXPECT_EQ(run.game->wait(5s), 0) << run.game->err();
-    EXPECT_EQ(programLines(run.game->err()), std::vector<std::string>{}) << run.game->err();
+    EXPECT_EQ(run.game->wait(run.patience.forFrames()), 0) << run.game->err();
+    EXPECT_EQ(windowtest::programLines(run.game->err()), std::vector<std::string>{}) << run.game->err();
     host::WindowSettings saved;
     std::string error;
     ASSERT_TRUE(host::parseSettings(hosttest::readFile(file), saved, error)) << error;
@@ -517,8 +569,8 @@ TEST(WindowRun, DamagedSettingsAreReportedAndKept) {
   if (HasFatalFailure()) return;
   EXPECT_EQ(run.window.width, 1280) << "the default size: the whole file is ignored";
   run.desktop->closeWindow(run.window.id);
-  EXPECT_EQ(run.game->wait(5s), 0) << run.game->err();
-  const std::vector<std::string> said = programLines(run.game->err());
+  EXPECT_EQ(run.game->wait(run.patience.forFrames()), 0) << run.game->err();
+  const std::vector<std::string> said = windowtest::programLines(run.game->err());
   ASSERT_EQ(said.size(), 1u) << run.game->err();
   EXPECT_NE(said[0].find("line 2: not \"key = value\""), std::string::npos) << said[0];
   EXPECT_EQ(hosttest::readFile(file + ".bak"), damaged);

@@ -1,10 +1,11 @@
-#include "host/web/key_mapping.h"
+#include "host/support/browser_keys.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "pc/host_api.h"
 
-namespace host::web {
+namespace host {
 namespace {
 
 KeyCodes character(uint8_t code) { return {true, false, code}; }
@@ -15,19 +16,23 @@ KeyCodes browsers() { return {}; }
 bool same(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
 // The grey cursor block, named by `code`, and the keypad's second functions, named by `key`:
-// the scan code alone and with Ctrl. The old keyboard service has no Ctrl codes for Up, Down,
-// Insert and Delete (0: nothing).
+// the scan code alone and with Ctrl (0: nothing).
 struct CursorKey {
   const char* name;
   uint8_t scanCode;
   uint8_t ctrlScanCode;
 };
 constexpr CursorKey kCursorKeys[] = {
-    {"Home", pc::scan::Home, 119},         {"ArrowUp", pc::scan::Up, 0},
-    {"PageUp", pc::scan::PageUp, 132},     {"ArrowLeft", pc::scan::Left, 115},
-    {"ArrowRight", pc::scan::Right, 116},  {"End", pc::scan::End, 117},
-    {"ArrowDown", pc::scan::Down, 0},      {"PageDown", pc::scan::PageDown, 118},
-    {"Insert", pc::scan::Insert, 0},       {"Delete", pc::scan::Delete, 0},
+    {"Home", kHome, kCtrlHome},
+    {"ArrowUp", kUp, 0},
+    {"PageUp", kPageUp, kCtrlPageUp},
+    {"ArrowLeft", kLeft, kCtrlLeft},
+    {"ArrowRight", kRight, kCtrlRight},
+    {"End", kEnd, kCtrlEnd},
+    {"ArrowDown", kDown, 0},
+    {"PageDown", kPageDown, kCtrlPageDown},
+    {"Insert", kInsert, 0},
+    {"Delete", kDelete, 0},
 };
 
 const CursorKey* findCursorKey(const char* name) {
@@ -55,30 +60,10 @@ int functionKeyNumber(const char* code) {
 // The one code point of a `key` that names a character; 0 when it is a key name ("Enter",
 // "Shift", "Dead") or empty.
 char32_t singleCharacter(const char* key) {
-  const auto* s = reinterpret_cast<const unsigned char*>(key);
-  char32_t value;
-  size_t length;
-  if (s[0] == 0) return 0;
-  if (s[0] < 0x80) {
-    value = s[0];
-    length = 1;
-  } else if ((s[0] & 0xE0) == 0xC0) {
-    value = s[0] & 0x1Fu;
-    length = 2;
-  } else if ((s[0] & 0xF0) == 0xE0) {
-    value = s[0] & 0x0Fu;
-    length = 3;
-  } else if ((s[0] & 0xF8) == 0xF0) {
-    value = s[0] & 0x07u;
-    length = 4;
-  } else {
-    return 0;
-  }
-  for (size_t i = 1; i < length; ++i) {
-    if ((s[i] & 0xC0) != 0x80) return 0;
-    value = (value << 6) | (s[i] & 0x3Fu);
-  }
-  return s[length] == 0 ? value : 0;
+  const std::string_view text(key);
+  char32_t codePoint = 0;
+  const size_t length = text.empty() ? 0 : pc::decodeUtf8(text, 0, codePoint);
+  return length > 0 && length == text.size() ? codePoint : 0;
 }
 
 bool isAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -100,23 +85,23 @@ KeyCodes mapBrowserKey(const char* key, const char* code, KeyModifiers m) {
 
   if (const int f = functionKeyNumber(code)) {
     const auto index = static_cast<uint8_t>(f - 1);
-    if (m.alt) return extended(static_cast<uint8_t>(pc::scan::AltF1 + index));
-    if (m.ctrl) return extended(static_cast<uint8_t>(pc::scan::CtrlF1 + index));
-    if (m.shift) return extended(static_cast<uint8_t>(pc::scan::ShiftF1 + index));
-    return extended(static_cast<uint8_t>(pc::scan::F1 + index));
+    if (m.alt) return extended(static_cast<uint8_t>(kAltF1 + index));
+    if (m.ctrl) return extended(static_cast<uint8_t>(kCtrlF1 + index));
+    if (m.shift) return extended(static_cast<uint8_t>(kShiftF1 + index));
+    return extended(static_cast<uint8_t>(kF1 + index));
   }
-  if (same(code, "Escape")) return character(27);
+  if (same(code, "Escape")) return character(kEscape);
   if (same(code, "Enter") || same(code, "NumpadEnter")) {
     if (m.alt) return browsers();
-    return character(m.ctrl ? 10 : 13);
+    return character(m.ctrl ? kCtrlEnter : kEnter);
   }
   if (same(code, "Backspace")) {
     if (m.alt) return browsers();
-    return character(m.ctrl ? 127 : 8);
+    return character(m.ctrl ? kCtrlBackspace : kBackspace);
   }
   if (same(code, "Tab")) {
     if (m.alt || m.ctrl) return browsers();
-    return m.shift ? extended(15) : character(9);
+    return m.shift ? extended(kShiftTab) : character(kTab);
   }
   // The grey block by its place; the keypad by what NumLock makes of it.
   const bool keypad = std::strncmp(code, "Numpad", 6) == 0;
@@ -126,7 +111,7 @@ KeyCodes mapBrowserKey(const char* key, const char* code, KeyModifiers m) {
   if (typed == 0) return browsers();  // a modifier, a dead key, a key of its own (Clear, Pause)
   if (m.ctrl && !m.alt) {
     if (const char letter = ctrlLetter(typed, code)) {
-      return character(static_cast<uint8_t>(letter - 'a' + 1));
+      return character(static_cast<uint8_t>(kCtrlA + (letter - 'a')));
     }
     return browsers();
   }
@@ -138,4 +123,4 @@ KeyCodes mapBrowserKey(const char* key, const char* code, KeyModifiers m) {
   return cp437 > 0 ? character(static_cast<uint8_t>(cp437)) : swallowed();
 }
 
-}  // namespace host::web
+}  // namespace host

@@ -1,0 +1,66 @@
+// The option table: each row's limits, host and help reach the parser, --help and the window's
+// settings file alike.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/sdl/window_settings.h"
+#include "host/support/options.h"
+
+namespace {
+
+bool parseOne(const host::OptionRow& row, const std::string& value, std::string& error) {
+  std::vector<std::string> args = {"dodevoz", "--headless", row.name, value};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  host::Options options;
+  return host::parseOptions(static_cast<int>(args.size()), argv.data(), options, error);
+}
+
+TEST(OptionRows, ANumberIsTakenWithinItsLimitsAndRefusedJustOutside) {
+  for (const host::OptionRow& row : host::optionRows()) {
+    if (row.kind != host::OptionKind::Number) continue;
+    std::string error;
+    EXPECT_TRUE(parseOne(row, std::to_string(row.min), error)) << row.name << ": " << error;
+    EXPECT_TRUE(parseOne(row, std::to_string(row.max), error)) << row.name << ": " << error;
+    EXPECT_FALSE(parseOne(row, std::to_string(row.max + 1), error)) << row.name;
+    EXPECT_EQ(error.rfind(row.name, 0), 0u) << error;
+    if (row.min > 0) {
+      EXPECT_FALSE(parseOne(row, std::to_string(row.min - 1), error)) << row.name;
+    }
+  }
+}
+
+TEST(OptionRows, HelpShowsEveryRowWithItsValueAndHost) {
+  const std::string usage = host::usageText();
+  for (const host::OptionRow& row : host::optionRows()) {
+    std::string shown = std::string("  ") + row.name;
+    if (row.valueName != nullptr) shown += std::string(" ") + row.valueName;
+    const size_t at = usage.find(shown + " ");
+    ASSERT_NE(at, std::string::npos) << shown;
+    const std::string line = usage.substr(at, usage.find('\n', at) - at);
+    EXPECT_EQ(line.find("(headless)") != std::string::npos, row.host == host::OptionHost::Headless)
+        << line;
+    EXPECT_EQ(line.find("(window)") != std::string::npos, row.host == host::OptionHost::Window)
+        << line;
+    EXPECT_EQ(line.find('{'), std::string::npos) << "limits are filled in: " << line;
+  }
+}
+
+TEST(OptionRows, TheWindowKeepsItsOptionsUnderTheirNamesWithTheSameLargestScale) {
+  const std::string text = host::formatSettings(host::WindowSettings{});
+  for (const host::OptionRow& row : host::optionRows()) {
+    const std::string key = std::string(row.name).substr(2) + " = ";
+    EXPECT_EQ(text.find("\n" + key) != std::string::npos, row.windowSetting) << row.name;
+  }
+  const host::OptionRow* scale = host::findOptionRow("--scale");
+  ASSERT_NE(scale, nullptr);
+  host::WindowSettings s;
+  std::string error;
+  EXPECT_TRUE(host::parseSettings("scale = " + std::to_string(scale->max), s, error)) << error;
+  EXPECT_EQ(s.scale, static_cast<int>(scale->max));
+  EXPECT_FALSE(host::parseSettings("scale = " + std::to_string(scale->max + 1), s, error));
+}
+
+}  // namespace

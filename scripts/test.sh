@@ -54,16 +54,13 @@ scripts/setup.sh
 
 begin_stage "build and test (Release)"
 scripts/build.sh build
-# A test that fails is run once more, and the run fails only if it fails again: one remote play
-# test (a slow guest dropped behind) has been seen to fail once under the sanitizers with every
-# core busy and pass alone, and is still being looked into. Its first failure stays in the log.
-ctest --test-dir build --output-on-failure -j "$jobs" --repeat until-pass:2
+ctest --test-dir build --output-on-failure -j "$jobs"
 
 begin_stage "build and test (ASan + UBSan)"
 BUILD_TYPE=RelWithDebInfo scripts/build.sh build-sanitize -DDODEVOZ_SANITIZE=ON -DDODEVOZ_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
-  ctest --test-dir build-sanitize --output-on-failure -j "$jobs" --repeat until-pass:2
+  ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 
 begin_stage "fuzz targets and monkey run (short)"
 scripts/fuzz.sh 20

@@ -1,6 +1,7 @@
 #include "remote_test_guest.h"
 
 // Boost 1.74's Asio uses std::exchange without including <utility>.
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -205,6 +206,22 @@ bool TestGuest::waitFor(host::remote::Kind kind, std::chrono::milliseconds limit
       return true;
     }
   }
+}
+
+bool TestGuest::readUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  std::string m;
+  while (!done()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || closed_) return false;
+    next(m, std::min(left, std::chrono::milliseconds(50)));
+  }
+  return true;
+}
+
+bool TestGuest::waitForScreen(const std::string& screen, std::chrono::milliseconds limit) {
+  return readUntil([&] { return picture_.screen() == screen; }, limit);
 }
 
 bool TestGuest::waitForClose(std::chrono::milliseconds limit) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,12 @@ class TestGuest {
   // Reads messages until one of `kind` has come (applying pictures as it goes).
   bool waitFor(host::remote::Kind kind, std::chrono::milliseconds limit,
                std::string* message = nullptr);
+  // Reads messages (applying pictures as it goes) until `done` holds; false when the limit passed
+  // or the connection closed first.
+  bool readUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
+  // Reads until the host's picture is on `screen`, the name it came with (in a whole picture or
+  // on its own).
+  bool waitForScreen(const std::string& screen, std::chrono::milliseconds limit);
   // Reads until the host closes the connection.
   bool waitForClose(std::chrono::milliseconds limit);
   void close();

@@ -195,21 +195,9 @@ TEST(RemotePlay, ANativeGuestPlaysTheHostsGameAndAWatcherChangesNothing) {
   host.desktop->pointerTo(1270, 1010);
   host.desktop->focus(guest.window.id);
   host.desktop->press({XK_space});
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        std::string m;
-        watcher.next(m, 50ms);
-        return watcher.picture().screen() == "title";
-      },
-      host.soon()));
+  ASSERT_TRUE(watcher.waitForScreen("title", host.soon()));
   host.desktop->press({XK_space});
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        std::string m;
-        watcher.next(m, 50ms);
-        return watcher.picture().screen() == "play";
-      },
-      host.soon()));
+  ASSERT_TRUE(watcher.waitForScreen("play", host.soon()));
   expectSameScreenshots(host, guest);
 
   // The watcher's keys change nothing: ESC would leave the game. Its Pong shows that the host
@@ -224,26 +212,14 @@ TEST(RemotePlay, ANativeGuestPlaysTheHostsGameAndAWatcherChangesNothing) {
   host.desktop->focus(guest.window.id);
   const size_t rowsBeforeF5 = watcher.rowMessages();
   host.desktop->press({XK_F5});
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        std::string m;
-        watcher.next(m, 50ms);
-        return watcher.rowMessages() > rowsBeforeF5;
-      },
-      host.soon()));
+  ASSERT_TRUE(watcher.readUntil([&] { return watcher.rowMessages() > rowsBeforeF5; }, host.soon()));
   expectSameScreenshots(host, guest);
 
   for (const auto& [key, letter] : {std::pair{XK_e, 'e'}, std::pair{XK_t, 't'}}) {
     host.desktop->focus(guest.window.id);
     const size_t rowsBefore = watcher.rowMessages();
     host.desktop->press({static_cast<unsigned long>(key)});
-    EXPECT_TRUE(waitUntil(
-        [&] {
-          std::string m;
-          watcher.next(m, 50ms);
-          return watcher.rowMessages() > rowsBefore;
-        },
-        host.soon()))
+    EXPECT_TRUE(watcher.readUntil([&] { return watcher.rowMessages() > rowsBefore; }, host.soon()))
         << "no picture changed after the letter " << letter;
     EXPECT_TRUE(untilQuiet(watcher, host.patience.forFrames(70 * 60)));
     expectSameScreenshots(host, guest);
@@ -274,17 +250,6 @@ TEST(RemotePlay, ANativeGuestPlaysTheHostsGameAndAWatcherChangesNothing) {
   EXPECT_EQ(guest.program->wait(host.soon()), 0) << "guest says: " << guest.program->err();
 }
 
-// Reads the watcher's messages until the host's picture is on `screen`.
-bool untilScreen(TestGuest& watcher, const std::string& screen, std::chrono::milliseconds limit) {
-  return waitUntil(
-      [&] {
-        std::string m;
-        watcher.next(m, 50ms);
-        return watcher.picture().screen() == screen;
-      },
-      limit);
-}
-
 // The native guest's connection drops (a relay between it and the host cuts it), the host's
 // picture changes while the guest is away, and the guest joins again by itself: it gets the
 // whole picture again, the host's as it is now, and plays on.
@@ -308,9 +273,9 @@ TEST(RemotePlay, ANativeGuestWhoseConnectionDropsJoinsAgainWithTheWholePicture) 
   host.desktop->pointerTo(1270, 1010);
   host.desktop->focus(guest.window.id);
   host.desktop->press({XK_space});
-  ASSERT_TRUE(untilScreen(watcher, "title", host.soon()));
+  ASSERT_TRUE(watcher.waitForScreen("title", host.soon()));
   host.desktop->press({XK_space});
-  ASSERT_TRUE(untilScreen(watcher, "play", host.soon()));
+  ASSERT_TRUE(watcher.waitForScreen("play", host.soon()));
   ASSERT_TRUE(untilQuiet(watcher, host.patience.forFrames(70 * 60)));
   expectSameScreenshots(host, guest);
 
@@ -326,13 +291,7 @@ TEST(RemotePlay, ANativeGuestWhoseConnectionDropsJoinsAgainWithTheWholePicture) 
   host.desktop->focus(host.window.id);
   const size_t rowsBefore = watcher.rowMessages();
   host.desktop->press({XK_F5});
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        std::string m;
-        watcher.next(m, 50ms);
-        return watcher.rowMessages() > rowsBefore;
-      },
-      host.soon()));
+  ASSERT_TRUE(watcher.readUntil([&] { return watcher.rowMessages() > rowsBefore; }, host.soon()));
   ASSERT_TRUE(untilQuiet(watcher, host.patience.forFrames(70 * 60)));
   {
     hosttest::Picture a, b;
@@ -350,13 +309,8 @@ TEST(RemotePlay, ANativeGuestWhoseConnectionDropsJoinsAgainWithTheWholePicture) 
   host.desktop->focus(guest.window.id);
   const size_t rowsBeforeMove = watcher.rowMessages();
   host.desktop->press({XK_e});
-  EXPECT_TRUE(waitUntil(
-      [&] {
-        std::string m;
-        watcher.next(m, 50ms);
-        return watcher.rowMessages() > rowsBeforeMove;
-      },
-      host.soon()))
+  EXPECT_TRUE(
+      watcher.readUntil([&] { return watcher.rowMessages() > rowsBeforeMove; }, host.soon()))
       << "the rejoined guest's letter was no move";
   EXPECT_TRUE(untilQuiet(watcher, host.patience.forFrames(70 * 60)));
   expectSameScreenshots(host, guest);
@@ -448,13 +402,8 @@ TEST(RemotePlay, TheHostRefusesWhatIsNotAGuestAndGoesOn) {
   host.desktop->focus(host.window.id);
   const size_t before = watcher.rowMessages() + watcher.wholePictures();
   host.desktop->press({XK_space});
-  EXPECT_TRUE(waitUntil(
-      [&] {
-        std::string m;
-        watcher.next(m, 50ms);
-        return watcher.rowMessages() + watcher.wholePictures() > before;
-      },
-      host.soon()));
+  EXPECT_TRUE(watcher.readUntil(
+      [&] { return watcher.rowMessages() + watcher.wholePictures() > before; }, host.soon()));
 
   // Eight guests at once at most: the ninth is told why.
   std::vector<std::unique_ptr<TestGuest>> guests;
@@ -521,21 +470,9 @@ TEST(RemotePlay, AGuestsF7AndF8NeverReachTheGame) {
   ASSERT_TRUE(player.join(host.link.port, host.joinTarget(), "", host.soon()));
   ASSERT_TRUE(player.waitFor(Kind::Picture, host.soon()));
   ASSERT_TRUE(player.send(host::remote::keyMessage(false, ' '), host.soon()));
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        std::string m;
-        player.next(m, 50ms);
-        return player.picture().screen() == "title";
-      },
-      host.soon()));
+  ASSERT_TRUE(player.waitForScreen("title", host.soon()));
   ASSERT_TRUE(player.send(host::remote::keyMessage(false, ' '), host.soon()));
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        std::string m;
-        player.next(m, 50ms);
-        return player.picture().screen() == "play";
-      },
-      host.soon()));
+  ASSERT_TRUE(player.waitForScreen("play", host.soon()));
   // F7 would ask for a maze to load, F8 for a name to save under; in every shift, and as the
   // page sends them.
   for (int scan : {65, 66, 90, 91, 100, 101, 110, 111}) {
@@ -547,13 +484,7 @@ TEST(RemotePlay, AGuestsF7AndF8NeverReachTheGame) {
   // A letter after them is a move, not a file name typed into a prompt.
   const size_t rows = player.rowMessages();
   ASSERT_TRUE(player.send(host::remote::keyMessage(false, 'e'), host.soon()));
-  EXPECT_TRUE(waitUntil(
-      [&] {
-        std::string m;
-        player.next(m, 50ms);
-        return player.rowMessages() > rows;
-      },
-      host.soon()));
+  EXPECT_TRUE(player.readUntil([&] { return player.rowMessages() > rows; }, host.soon()));
   ASSERT_TRUE(player.send(host::remote::pingMessage(3), host.soon()));
   ASSERT_TRUE(player.waitFor(Kind::Pong, host.soon()));
   EXPECT_EQ(player.picture().screen(), "play");
@@ -572,40 +503,25 @@ TEST(RemotePlay, ASlowGuestIsDroppedBehindAndCatchesUpWithAWholePicture) {
   TestGuest slow;
   ASSERT_TRUE(slow.join(host.link.port, host.joinTarget(), "", host.soon(), nullptr, 4096));
   ASSERT_TRUE(slow.waitFor(Kind::Picture, host.soon()));
-  // The computer plays itself: SPACE, SPACE, F3.
-  for (const std::string& key :
-       {host::remote::keyMessage(false, ' '), host::remote::keyMessage(false, ' ')}) {
-    ASSERT_TRUE(player.send(key, host.soon()));
-    ASSERT_TRUE(player.waitFor(Kind::Screen, host.soon()));
+  // The computer plays itself: SPACE, SPACE, F3. The wait is on the screen's name: after a
+  // change of mode it comes inside a whole picture, not as a Screen message of its own.
+  for (const char* screen : {"title", "play"}) {
+    ASSERT_TRUE(player.send(host::remote::keyMessage(false, ' '), host.soon()));
+    ASSERT_TRUE(player.waitForScreen(screen, host.soon()));
   }
   ASSERT_TRUE(player.send(host::remote::keyMessage(true, 61), host.soon()));
   // The slow guest reads nothing until the host says it has fallen behind, and the player's
   // frames keep coming while it still reads nothing.
-  EXPECT_TRUE(waitUntil(
-      [&] {
-        std::string m;
-        player.next(m, 50ms);
-        return host.game->err().find("cannot keep up") != std::string::npos;
-      },
-      host.patience.forFrames(70 * 120)))
+  EXPECT_TRUE(
+      player.readUntil([&] { return host.game->err().find("cannot keep up") != std::string::npos; },
+                       host.patience.forFrames(70 * 120)))
       << host.game->err();
   const size_t atDrop = player.rowMessages();
-  EXPECT_TRUE(waitUntil(
-      [&] {
-        std::string m;
-        player.next(m, 50ms);
-        return player.rowMessages() > atDrop + 10;
-      },
-      host.patience.forFrames(70 * 60)));
+  EXPECT_TRUE(player.readUntil([&] { return player.rowMessages() > atDrop + 10; },
+                               host.patience.forFrames(70 * 60)));
   EXPECT_FALSE(player.closed());
   // Reading again, the slow guest gets a whole picture and then the same picture as the player.
-  EXPECT_TRUE(waitUntil(
-      [&] {
-        std::string m;
-        slow.next(m, 50ms);
-        return slow.wholePictures() >= 2;
-      },
-      host.soon()));
+  EXPECT_TRUE(slow.readUntil([&] { return slow.wholePictures() >= 2; }, host.soon()));
   EXPECT_FALSE(slow.closed());
 }
 

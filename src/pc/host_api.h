@@ -19,6 +19,8 @@
 //   sound         speakerState, SquareWaveSynth                                   speaker.h
 //   text          textGridRowUtf8, cp437ToUnicode, unicodeToCp437, appendUtf8,    text_grid.h
 //                 decodeUtf8
+//   fonts         font8x8, font8x14, font8x16 (the BIOS character sets, for a     fonts.h
+//                 host's own text beside the picture)
 //   files         setMazeFolders, setSaveFolder, setSavedFileListener             dos_files.h
 //   clock         tickCountNow                                                    bios_clock.h
 //   state file    machineStateJson, setGameStateReporter                          state_report.h
@@ -28,6 +30,7 @@
 #include "pc/adapter.h"
 #include "pc/bios_clock.h"
 #include "pc/dos_files.h"
+#include "pc/fonts.h"
 #include "pc/frame_clock.h"
 #include "pc/idle_watch.h"
 #include "pc/keyboard.h"

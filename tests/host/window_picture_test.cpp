@@ -1,12 +1,17 @@
 // The window's picture: where the 4:3 picture goes in windows of any shape, how the host's pointer
-// maps back onto the emulated screen, the initial window size, and the 4:3 screenshot scaling.
+// maps back onto the emulated screen, the initial window size, the window's own text in the
+// margin beside the picture, and the 4:3 screenshot scaling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "host/sdl/margin_text.h"
 #include "host/sdl/picture_layout.h"
 #include "host/support/frame_scaling.h"
+#include "host/window_test_support.h"
 
 namespace host::sdl {
 namespace {
@@ -53,7 +58,7 @@ TEST(WindowPicture, LayoutKeepsFourByThree) {
 
 TEST(WindowPicture, InitialWindowSize) {
   struct SizeCase {
-    int scale, desktopW, desktopH, w, h;
+    int scale, desktopW, desktopH, w, h, room = 0;
   };
   const SizeCase cases[] = {
       {0, 1920, 1080, 1280, 960},  // two times fits under a title bar
@@ -64,12 +69,80 @@ TEST(WindowPicture, InitialWindowSize) {
       {0, 3840, 2160, 2560, 1920},
       {3, 1280, 1024, 1920, 1440},  // --scale is taken as given
       {1, 3840, 2160, 640, 480},
+      // With room below the picture, which the desktop must leave too.
+      {1, 1280, 1024, 640, 520, 40},
+      {0, 1920, 1080, 1280, 1000, 40},
+      {0, 1280, 1024, 640, 520, 40},  // 1000 would leave no room for the title bar
+      {2, 800, 600, 1280, 1000, 40},
   };
   for (const SizeCase& c : cases) {
     int w = 0, h = 0;
-    initialWindowSize(c.scale, c.desktopW, c.desktopH, w, h);
+    initialWindowSize(c.scale, c.desktopW, c.desktopH, w, h, c.room);
     EXPECT_EQ(w, c.w) << c.scale << " " << c.desktopW << "x" << c.desktopH;
     EXPECT_EQ(h, c.h) << c.scale << " " << c.desktopW << "x" << c.desktopH;
+  }
+}
+
+// The native guest's state in the margin: where it goes for windows of several shapes, how large,
+// in how many rows, and that it shows each word in its colour and nothing over the picture.
+TEST(WindowPicture, MarginTextGoesBesideThePictureWhereThereIsRoom) {
+  const uint32_t link = 0xDDDDDD, role = 0x99CCFF, rtt = 0xAAAAAA;
+  const std::vector<TextPiece> playing = {
+      {"Connected", link}, {"Playing", role}, {"Round trip 12.3 ms", rtt}};
+  const std::vector<TextPiece> lost = {{"Connection lost; joining again...", link}};
+  enum class Where { Nowhere, Below, Beside };
+  struct MarginCase {
+    const char* name;
+    int outW, outH;
+    const std::vector<TextPiece>& pieces;
+    Where where;
+    int scale, rows;
+  };
+  const MarginCase cases[] = {
+      {"the guest's window at 1x", 640, 520, playing, Where::Below, 1, 1},
+      {"the guest's window at 2x", 1280, 1000, playing, Where::Below, 1, 1},
+      {"a window with room for 2x", 1280, 1040, playing, Where::Below, 2, 1},
+      {"the picture fills the window", 640, 480, playing, Where::Nowhere, 0, 0},
+      {"a side margin too narrow for a word", 700, 480, playing, Where::Nowhere, 0, 0},
+      {"a narrow window: a piece a row", 320, 360, playing, Where::Below, 1, 3},
+      {"a narrow window without room for three rows", 320, 330, playing, Where::Nowhere, 0, 0},
+      {"full HD, full screen: beside, wrapped", 1920, 1080, playing, Where::Beside, 2, 4},
+      {"full HD, full screen, a long piece wrapped", 1920, 1080, lost, Where::Beside, 2, 3},
+  };
+  for (const MarginCase& c : cases) {
+    const Rect picture = layoutPicture(c.outW, c.outH, 640, 480, false).picture;
+    const MarginPicture m = marginText(c.outW, c.outH, picture, c.pieces);
+    const Rect& at = m.place;
+    if (c.where == Where::Nowhere) {
+      EXPECT_EQ(at.w, 0) << c.name;
+      continue;
+    }
+    ASSERT_GT(at.w, 0) << c.name;
+    ASSERT_EQ(m.pixels.size(), static_cast<size_t>(at.w) * at.h) << c.name;
+    EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.x + at.w <= c.outW && at.y + at.h <= c.outH)
+        << c.name << ": outside the window";
+    if (c.where == Where::Below) EXPECT_GE(at.y, picture.y + picture.h) << c.name;
+    if (c.where == Where::Beside) EXPECT_GE(at.x, picture.x + picture.w) << c.name;
+    EXPECT_EQ(at.h, c.rows * 16 * c.scale) << c.name;
+    EXPECT_EQ(at.w % (8 * c.scale), 0) << c.name;
+    // Seen at one pixel a character pixel, each word is there in its piece's colour.
+    hosttest::Picture seen;
+    seen.width = at.w / c.scale;
+    seen.height = at.h / c.scale;
+    for (int y = 0; y < seen.height; ++y)
+      for (int x = 0; x < seen.width; ++x)
+        seen.rgb.push_back(m.pixels[static_cast<size_t>(y) * c.scale * at.w + x * c.scale]);
+    for (const TextPiece& piece : c.pieces) {
+      size_t from = 0;
+      while (from < piece.text.size()) {
+        const size_t space = std::min(piece.text.find(' ', from), piece.text.size());
+        const std::string word = piece.text.substr(from, space - from);
+        EXPECT_TRUE(windowtest::contains(seen, windowtest::pcText(word, piece.rgb), 0, 0,
+                                         seen.width, seen.height))
+            << c.name << ": " << word;
+        from = space + 1;
+      }
+    }
   }
 }
 

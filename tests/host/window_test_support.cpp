@@ -15,6 +15,7 @@
 
 #include "host/sdl/picture_layout.h"
 #include "host/sdl/sharp_scaler.h"
+#include "pc/fonts.h"
 
 // After everything else: X's macros would break the headers that follow.
 #include <X11/Xlib.h>
@@ -201,6 +202,42 @@ size_t pixelsBeyond(const hosttest::Picture& a, const hosttest::Picture& b, int 
 
 bool allBlack(const hosttest::Picture& picture) {
   return std::all_of(picture.rgb.begin(), picture.rgb.end(), [](uint32_t p) { return p == 0; });
+}
+
+hosttest::Picture pcText(const std::string& text, uint32_t rgb) {
+  hosttest::Picture p;
+  p.width = static_cast<int>(text.size()) * 8;
+  p.height = 16;
+  p.rgb.assign(static_cast<size_t>(p.width) * p.height, 0);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const uint8_t* glyph = pc::font8x16[static_cast<uint8_t>(text[i])];
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        if ((glyph[y] >> (7 - x)) & 1) p.rgb[static_cast<size_t>(y) * p.width + i * 8 + x] = rgb;
+      }
+    }
+  }
+  return p;
+}
+
+bool contains(const hosttest::Picture& picture, const hosttest::Picture& part, int x0, int y0,
+              int x1, int y1) {
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, picture.width);
+  y1 = std::min(y1, picture.height);
+  for (int y = y0; y + part.height <= y1; ++y) {
+    for (int x = x0; x + part.width <= x1; ++x) {
+      bool same = true;
+      for (int py = 0; py < part.height && same; ++py) {
+        same = std::equal(part.rgb.begin() + static_cast<ptrdiff_t>(py) * part.width,
+                          part.rgb.begin() + static_cast<ptrdiff_t>(py + 1) * part.width,
+                          picture.rgb.begin() + static_cast<ptrdiff_t>(y + py) * picture.width + x);
+      }
+      if (same) return true;
+    }
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------------

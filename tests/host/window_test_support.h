@@ -96,6 +96,13 @@ hosttest::Picture shownPicture(const hosttest::Picture& frame, int width, int he
 size_t pixelsBeyond(const hosttest::Picture& a, const hosttest::Picture& b, int tolerance,
                     int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1);
 bool allBlack(const hosttest::Picture& picture);
+// `text` (printable ASCII) as the PC's 8x16 characters draw it, one pixel a character pixel, in
+// `rgb` on black.
+hosttest::Picture pcText(const std::string& text, uint32_t rgb);
+// Whether `part` is in `picture` pixel for pixel, wholly inside the rectangle from (x0, y0) to
+// (x1, y1).
+bool contains(const hosttest::Picture& picture, const hosttest::Picture& part, int x0, int y0,
+              int x1, int y1);
 
 struct WindowPlace {
   unsigned long id = 0;  // 0: no such window

@@ -1,7 +1,9 @@
 // The native guest of a shared game: a window that shows the host's picture and plays its
 // speaker, and sends this desktop's keys and mouse to the host, mapped to PC codes by the same
 // key mapping as the game's own window. It runs no game. F11 and Alt+Enter toggle full screen and
-// F12 saves a screenshot, as in the game's window; the title says how the guest stands.
+// F12 saves a screenshot, as in the game's window. How the guest stands (connected or not,
+// watching or playing, the round trip to the host) it shows in the window's margin, in the words
+// of the browser's guest page, and in its title.
 #include "host/sdl/guest_window.h"
 
 #include <SDL.h>
@@ -15,6 +17,7 @@
 
 #include "host/remote/guest_link.h"
 #include "host/sdl/key_mapping.h"
+#include "host/sdl/margin_text.h"
 #include "host/sdl/picture_layout.h"
 #include "host/sdl/presenter.h"
 #include "host/sdl/sdl_keys.h"
@@ -33,6 +36,42 @@ constexpr int kAudioBlockSamples = 512;
 // sound device's own block.
 constexpr remote::GuestNanos kAudioDelay = 60'000'000;
 constexpr int kIdleWaitMs = 2;
+// The window before the host's first picture: black, of the size of the game's VGA screen.
+constexpr int kNoPictureWidth = 640;
+constexpr int kNoPictureHeight = 480;
+// The colours of the guest page's state: the link, the role, the rest.
+constexpr uint32_t kLinkColour = 0xDDDDDD;
+constexpr uint32_t kRoleColour = 0x99CCFF;
+constexpr uint32_t kOtherColour = 0xAAAAAA;
+
+// The state as the browser's guest page words it: the link, the role once the host has given
+// one, and the round trip while connected. An ended game is only that. The page's ellipsis is
+// three dots: code page 437 has none.
+std::vector<sdl::TextPiece> stateText(const remote::LinkState& s) {
+  using Stage = remote::LinkState::Stage;
+  switch (s.stage) {
+    case Stage::Ended:
+      return {{"The game has ended", kLinkColour}};
+    case Stage::Refused:
+      return {{"Refused: " + s.reason, kLinkColour}};
+    case Stage::Lost:
+      return {{"Connection lost; joining again...", kLinkColour}};
+    case Stage::Connecting:
+      return {{"Connecting...", kLinkColour}};
+    case Stage::Connected:
+      break;
+  }
+  std::vector<sdl::TextPiece> text{{"Connected", kLinkColour}};
+  if (s.welcomed) {
+    text.push_back({s.role == remote::Role::Play ? "Playing" : "Watching", kRoleColour});
+  }
+  if (s.roundTripMs >= 0) {
+    char rtt[48];
+    std::snprintf(rtt, sizeof rtt, "Round trip %.1f ms", s.roundTripMs);
+    text.push_back({rtt, kOtherColour});
+  }
+  return text;
+}
 
 class GuestWindow {
  public:
@@ -67,17 +106,21 @@ class GuestWindow {
 
   remote::PictureDecoder picture_;
   std::vector<uint32_t> frame_;
+  std::vector<uint32_t> blank_ =
+      std::vector<uint32_t>(static_cast<size_t>(kNoPictureWidth) * kNoPictureHeight, 0);
   std::vector<remote::SpeakerChange> speaker_;
   bool leftAltHeld_ = false;
   std::string title_;
   std::string said_;
+  std::vector<sdl::TextPiece> stateText_;
+  sdl::MarginPicture margin_;
 };
 
 bool GuestWindow::open(std::string& error) {
   SDL_Rect desktop{0, 0, 1280, 1024};
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
   int width = 0, height = 0;
-  sdl::initialWindowSize(options_.scale, desktop.w, desktop.h, width, height);
+  sdl::initialWindowSize(options_.scale, desktop.w, desktop.h, width, height, sdl::kMarginTextRoom);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
 #ifdef __linux__
   flags |= SDL_WINDOW_OPENGL;
@@ -251,15 +294,36 @@ void GuestWindow::showPicture() {
   draw();
 }
 
+// The picture (black until the host's first one comes), and the state in the margin beside it,
+// laid out for the window's present size.
 void GuestWindow::draw() {
-  if (!picture_.hasPicture()) return;
-  presenter_->present(frame_.data(), picture_.picture().width, picture_.picture().height, nullptr);
+  const bool has = picture_.hasPicture();
+  const uint32_t* frame = has ? frame_.data() : blank_.data();
+  const int width = has ? picture_.picture().width : kNoPictureWidth;
+  const int height = has ? picture_.picture().height : kNoPictureHeight;
+  int outputWidth = 0, outputHeight = 0;
+  presenter_->outputSize(outputWidth, outputHeight);
+  const sdl::PictureLayout layout =
+      sdl::layoutPicture(outputWidth, outputHeight, width, height, options_.integerScale);
+  sdl::MarginPicture margin =
+      sdl::marginText(outputWidth, outputHeight, layout.picture, stateText_);
+  if (margin != margin_) {
+    margin_ = std::move(margin);
+    presenter_->setMarginPicture(margin_);
+  }
+  presenter_->present(frame, width, height, nullptr);
 }
 
-// The state beside the picture, in the window's title: connected or not, watching or playing,
-// and the round trip to the host.
+// The state beside the picture, as it changes: in the window's margin, in its title, and on
+// standard output (connected or not, watching or playing; the round trip in the margin and the
+// title only).
 void GuestWindow::showState() {
   const remote::LinkState s = link_->state();
+  std::vector<sdl::TextPiece> text = stateText(s);
+  if (text != stateText_) {
+    stateText_ = std::move(text);
+    draw();
+  }
   std::string said;  // what the guest says of itself on standard output, as it changes
   switch (s.stage) {
     case remote::LinkState::Stage::Connecting:

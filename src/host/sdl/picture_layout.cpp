@@ -79,14 +79,16 @@ PictureLayout layoutPicture(int outputWidth, int outputHeight, int frameWidth, i
   return layout;
 }
 
-void initialWindowSize(int scale, int desktopWidth, int desktopHeight, int& width, int& height) {
+void initialWindowSize(int scale, int desktopWidth, int desktopHeight, int& width, int& height,
+                       int roomBelow) {
   int n = scale;
   if (n <= 0) {
-    n = std::min(desktopWidth / kMonitorWidth, (desktopHeight - kTitleBarRoom) / kMonitorHeight);
+    n = std::min(desktopWidth / kMonitorWidth,
+                 (desktopHeight - kTitleBarRoom - roomBelow) / kMonitorHeight);
     n = std::max(n, 1);
   }
   width = n * kMonitorWidth;
-  height = n * kMonitorHeight;
+  height = n * kMonitorHeight + roomBelow;
 }
 
 void outputToScreen(const Rect& picture, int screenWidth, int screenHeight, double outputX,

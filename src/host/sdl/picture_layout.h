@@ -26,8 +26,11 @@ PictureLayout layoutPicture(int outputWidth, int outputHeight, int frameWidth, i
                             bool integerScale);
 
 // The window's initial size: `scale` x (640 x 480) when scale > 0, else the largest whole
-// multiple of 640 x 480 that fits the usable desktop (leaving room for the title bar), at least 1.
-void initialWindowSize(int scale, int desktopWidth, int desktopHeight, int& width, int& height);
+// multiple of 640 x 480 that fits the usable desktop (leaving room for the title bar), at least 1;
+// taller by `roomBelow` pixels when it is given (room for text beside the picture), which the
+// multiple chosen for the desktop leaves too.
+void initialWindowSize(int scale, int desktopWidth, int desktopHeight, int& width, int& height,
+                       int roomBelow = 0);
 
 // A point of the output (in drawing pixels) as a position on the emulated screen of
 // screenWidth x screenHeight, clamped to the screen as a mouse driver keeps its pointer.

@@ -4,7 +4,8 @@
 //   - on the CPU into the window's own pixels, where no graphics card does the work (OpenGL
 //     drawn in software costs many times more than the picture itself): only the parts of the
 //     picture that changed are scaled and sent to the screen.
-// Both show the same picture in the same place (picture_layout.h).
+// Both show the same picture in the same place (picture_layout.h), and beside it, in the margin,
+// any picture of the window's own (margin_text.h).
 #pragma once
 #include <SDL.h>
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "host/sdl/margin_text.h"
 #include "host/sdl/picture_layout.h"
 
 namespace host::sdl {
@@ -24,6 +26,9 @@ class Presenter {
   // Shows a frame of width x height. `previous` is the frame shown last, of the same size, or
   // nullptr when the whole window must be drawn again.
   virtual void present(const uint32_t* frame, int width, int height, const uint32_t* previous) = 0;
+  // What the window shows beside the picture from the next present on (none at first): the
+  // caller places it in the margin of the window's present size.
+  virtual void setMarginPicture(const MarginPicture& picture) = 0;
   // The window changed size, or went to or from full screen.
   virtual void windowResized() {}
   virtual const char* name() const = 0;

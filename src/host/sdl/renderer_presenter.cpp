@@ -1,6 +1,7 @@
 // The picture through an SDL renderer: a streaming texture of the frame, scaled up by whole
 // factors without blending into a target texture, which is drawn to the window's picture area
-// with linear filtering. Presented without vsync: the emulated adapter paces the game.
+// with linear filtering. Presented without vsync: the emulated adapter paces the game. The margin
+// picture is a texture of its own, drawn pixel for pixel.
 #include <algorithm>
 
 #include "host/sdl/presenter.h"
@@ -14,6 +15,7 @@ class RendererPresenter final : public Presenter {
   RendererPresenter(SDL_Renderer* renderer, bool integerScale)
       : renderer_(renderer), integerScale_(integerScale) {}
   ~RendererPresenter() override {
+    if (margin_ != nullptr) SDL_DestroyTexture(margin_);
     if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
     if (frame_ != nullptr) SDL_DestroyTexture(frame_);
     SDL_DestroyRenderer(renderer_);
@@ -78,7 +80,29 @@ class RendererPresenter final : public Presenter {
     } else {
       SDL_RenderCopy(renderer_, frame_, &source, &picture);
     }
+    if (margin_ != nullptr) {
+      const SDL_Rect place{marginPlace_.x, marginPlace_.y, marginPlace_.w, marginPlace_.h};
+      SDL_RenderCopy(renderer_, margin_, nullptr, &place);
+    }
     SDL_RenderPresent(renderer_);
+  }
+
+  void setMarginPicture(const MarginPicture& picture) override {
+    if (margin_ != nullptr &&
+        (picture.place.w != marginPlace_.w || picture.place.h != marginPlace_.h)) {
+      SDL_DestroyTexture(margin_);
+      margin_ = nullptr;
+    }
+    marginPlace_ = picture.place;
+    if (picture.place.w <= 0 || picture.place.h <= 0) return;
+    if (margin_ == nullptr) {
+      margin_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                  picture.place.w, picture.place.h);
+      if (margin_ == nullptr) return;  // shown without it
+      SDL_SetTextureScaleMode(margin_, SDL_ScaleModeNearest);
+    }
+    SDL_UpdateTexture(margin_, nullptr, picture.pixels.data(),
+                      picture.place.w * static_cast<int>(sizeof(uint32_t)));
   }
 
   const char* name() const override { return name_.c_str(); }
@@ -89,6 +113,8 @@ class RendererPresenter final : public Presenter {
   std::string name_;
   SDL_Texture* frame_ = nullptr;   // one texel per emulated pixel
   SDL_Texture* scaled_ = nullptr;  // the frame scaled up by whole factors
+  SDL_Texture* margin_ = nullptr;  // the margin picture, when there is one
+  Rect marginPlace_;
   int scaledWidth_ = 0, scaledHeight_ = 0;
   bool targets_ = false;
   int maxWidth_ = 0, maxHeight_ = 0;

@@ -1,6 +1,8 @@
 // The picture on the CPU, into the window's own pixels: the frame is scaled as the renderer
 // would scale it (sharp_scaler.h), and after the first frame only the parts that changed are
-// scaled again and sent to the screen.
+// scaled again and sent to the screen. The margin picture is part of the canvas, put there
+// whenever the whole window is drawn.
+#include <algorithm>
 #include <vector>
 
 #include "host/sdl/frame_changes.h"
@@ -56,6 +58,7 @@ class SurfacePresenter final : public Presenter {
       canvas_.assign(static_cast<size_t>(outputWidth) * outputHeight, 0);  // black borders
       scaler_.draw(frame, Rect{0, 0, layout_.picture.w, layout_.picture.h}, pictureOrigin(),
                    canvasWidth_);
+      drawMargin();
       send(Rect{0, 0, outputWidth, outputHeight});
       SDL_UpdateWindowSurface(window_);
       valid_ = true;
@@ -76,9 +79,26 @@ class SurfacePresenter final : public Presenter {
     if (sent > 0) SDL_UpdateWindowSurfaceRects(window_, rects, sent);
   }
 
+  void setMarginPicture(const MarginPicture& picture) override {
+    margin_ = picture;
+    valid_ = false;  // the next present draws the whole window, with it
+  }
+
   const char* name() const override { return "window surface"; }
 
  private:
+  // The margin picture into the canvas, what of it lies inside.
+  void drawMargin() {
+    const Rect& p = margin_.place;
+    const int x0 = std::max(p.x, 0), x1 = std::min(p.x + p.w, canvasWidth_);
+    const int y0 = std::max(p.y, 0), y1 = std::min(p.y + p.h, canvasHeight_);
+    for (int y = y0; y < y1; ++y) {
+      const uint32_t* src = margin_.pixels.data() + static_cast<size_t>(y - p.y) * p.w + (x0 - p.x);
+      std::copy(src, src + std::max(x1 - x0, 0),
+                canvas_.data() + static_cast<size_t>(y) * canvasWidth_ + x0);
+    }
+  }
+
   uint32_t* pictureOrigin() {
     return canvas_.data() + static_cast<size_t>(layout_.picture.y) * canvasWidth_ + layout_.picture.x;
   }
@@ -105,6 +125,7 @@ class SurfacePresenter final : public Presenter {
   int frameWidth_ = 0, frameHeight_ = 0;
   PictureLayout layout_;
   SharpScaler scaler_;
+  MarginPicture margin_;
 };
 
 }  // namespace

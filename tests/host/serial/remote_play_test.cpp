@@ -68,6 +68,12 @@ struct SharedGame : windowtest::GameWindow {
   std::chrono::milliseconds soon() const { return patience.forFrames(70); }
 };
 
+// The colours of the guest page's state, which the native guest's margin shows too: the link,
+// the role, the round trip.
+constexpr uint32_t kLinkColour = 0xDDDDDD;
+constexpr uint32_t kRoleColour = 0x99CCFF;
+constexpr uint32_t kRoundTripColour = 0xAAAAAA;
+
 // A native guest on the same display, its window moved beside the host's.
 struct NativeGuest {
   ScratchFolder dir;
@@ -75,8 +81,10 @@ struct NativeGuest {
   windowtest::WindowPlace window;
 
   // Joins by the host's invitation, or by `url` when it is given (the same invitation through
-  // another port).
-  void join(SharedGame& host, int x, const std::string& url = "") {
+  // another port), and moves its window to (x, y) once its title says it is connected and has
+  // the role `role` ("playing" or "watching").
+  void join(SharedGame& host, int x, const std::string& url = "", int y = 0,
+            const std::string& role = "playing") {
     program = std::make_unique<Child>(
         std::vector<std::string>{DODEVOZ_BINARY, "--mute", "--scale", "1", "--remote-join",
                                  url.empty() ? host.link.url : url},
@@ -84,10 +92,35 @@ struct NativeGuest {
             {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_AUDIODRIVER"},
             {"DISPLAY=" + host.display.name()}),
         dir);
-    window = host.desktop->findWindow("DODEVOZ (guest: connected", host.patience.forFrames(70),
+    const std::string title = "DODEVOZ (guest: connected, " + role;
+    window = host.desktop->findWindow(title.c_str(), host.patience.forFrames(70),
                                       Desktop::TitleMatch::Beginning);
     ASSERT_NE(window.id, 0u) << program->out() << program->err();
-    window = host.desktop->moveWindow(window.id, x, 0);
+    window = host.desktop->moveWindow(window.id, x, y);
+  }
+  // Whether the window shows each of `texts` (in the PC's 8x16 characters, in its colour) in the
+  // margin below its picture, and none of `absent`, within `limit`; the picture itself is the
+  // host's, whatever text it holds.
+  bool showsBelow(Desktop& desktop, const std::vector<std::pair<std::string, uint32_t>>& texts,
+                  std::chrono::milliseconds limit,
+                  const std::vector<std::pair<std::string, uint32_t>>& absent = {}) {
+    const host::sdl::Rect picture =
+        host::sdl::layoutPicture(window.width, window.height, 640, 480, false).picture;
+    const int top = picture.y + picture.h;
+    return desktop.waitForPicture(
+        window.id,
+        [&](const hosttest::Picture& p) {
+          for (const auto& [text, rgb] : texts) {
+            if (!windowtest::contains(p, windowtest::pcText(text, rgb), 0, top, p.width, p.height))
+              return false;
+          }
+          for (const auto& [text, rgb] : absent) {
+            if (windowtest::contains(p, windowtest::pcText(text, rgb), 0, top, p.width, p.height))
+              return false;
+          }
+          return true;
+        },
+        limit);
   }
   bool says(const std::string& line, std::chrono::milliseconds limit, size_t times = 1) {
     return waitUntil([&] { return saidTimes(line) >= times; }, limit);
@@ -178,6 +211,13 @@ TEST(RemotePlay, ANativeGuestPlaysTheHostsGameAndAWatcherChangesNothing) {
   EXPECT_TRUE(waitUntil(
       [&] { return host.game->err().find("guest 1 joined, playing") != std::string::npos; },
       host.soon()));
+  // Below its picture the guest shows its state as the guest page words it, the round trip once
+  // the host has answered its first ping.
+  EXPECT_TRUE(guest.showsBelow(
+      *host.desktop,
+      {{"Connected", kLinkColour}, {"Playing", kRoleColour}, {"Round trip ", kRoundTripColour}},
+      host.soon()))
+      << "the guest's window does not show that it plays";
 
   TestGuest watcher;
   ASSERT_TRUE(watcher.join(host.link.port, host.joinTarget(), "", host.soon()));
@@ -190,6 +230,14 @@ TEST(RemotePlay, ANativeGuestPlaysTheHostsGameAndAWatcherChangesNothing) {
       },
       host.soon()))
       << "the title does not count the guests";
+  // A second native guest watches, and its window says so.
+  NativeGuest nativeWatcher;
+  nativeWatcher.join(host, 0, "", 500, "watching");
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(nativeWatcher.showsBelow(*host.desktop,
+                                       {{"Connected", kLinkColour}, {"Watching", kRoleColour}},
+                                       host.soon(), {{"Playing", kRoleColour}}))
+      << "the watching guest's window does not show that it watches";
 
   // The guest types SPACE twice (VGA, then a game) and plays letters.
   host.desktop->pointerTo(1270, 1010);
@@ -237,6 +285,12 @@ TEST(RemotePlay, ANativeGuestPlaysTheHostsGameAndAWatcherChangesNothing) {
   EXPECT_TRUE(guest.says("dodevoz: The game has ended", host.soon())) << guest.program->out();
   EXPECT_NE(host.desktop->findWindow("DODEVOZ (guest: The game has ended)", host.soon()).id, 0u)
       << "the guest's window does not say that the game has ended";
+  for (NativeGuest* g : {&guest, &nativeWatcher}) {
+    EXPECT_TRUE(g->showsBelow(
+        *host.desktop, {{"The game has ended", kLinkColour}}, host.soon(),
+        {{"Playing", kRoleColour}, {"Watching", kRoleColour}, {"Round trip ", kRoundTripColour}}))
+        << "a guest's window does not show that the game has ended";
+  }
   const std::string endState = support::readFile(host.runDir.path("end.json"));
   support::Json state;
   std::string error;
@@ -244,10 +298,12 @@ TEST(RemotePlay, ANativeGuestPlaysTheHostsGameAndAWatcherChangesNothing) {
   EXPECT_EQ(state["screen"].asString(), "play");
   EXPECT_EQ(cellsOf(state, 'e'), 0) << "the guest's first letter is still on the board";
   EXPECT_EQ(cellsOf(state, 't'), 0) << "the guest's second letter is still on the board";
-  // The guest keeps its window, with the last picture, until its player closes it.
-  EXPECT_EQ(guest.program->wait(0ms), -1);
-  host.desktop->closeWindow(guest.window.id);
-  EXPECT_EQ(guest.program->wait(host.soon()), 0) << "guest says: " << guest.program->err();
+  // The guests keep their windows, with the last picture, until their players close them.
+  for (NativeGuest* g : {&guest, &nativeWatcher}) {
+    EXPECT_EQ(g->program->wait(0ms), -1);
+    host.desktop->closeWindow(g->window.id);
+    EXPECT_EQ(g->program->wait(host.soon()), 0) << "guest says: " << g->program->err();
+  }
 }
 
 // The native guest's connection drops (a relay between it and the host cuts it), the host's
@@ -283,6 +339,9 @@ TEST(RemotePlay, ANativeGuestWhoseConnectionDropsJoinsAgainWithTheWholePicture) 
   relay.cut();
   ASSERT_TRUE(guest.says("dodevoz: connection lost, joining again", host.soon()))
       << guest.program->out();
+  EXPECT_TRUE(guest.showsBelow(*host.desktop, {{"Connection lost; joining again", kLinkColour}},
+                               host.soon(), {{"Playing", kRoleColour}}))
+      << "the cut guest's window does not show that it joins again";
   EXPECT_TRUE(waitUntil([&] { return host.game->err().find("guest 1 left") != std::string::npos; },
                         host.soon()))
       << host.game->err();
@@ -304,6 +363,9 @@ TEST(RemotePlay, ANativeGuestWhoseConnectionDropsJoinsAgainWithTheWholePicture) 
   relay.letThrough();
   ASSERT_TRUE(guest.says("dodevoz: connected, playing", host.soon(), 2)) << guest.program->out();
   EXPECT_GE(relay.connections(), 2);
+  EXPECT_TRUE(guest.showsBelow(*host.desktop,
+                               {{"Connected", kLinkColour}, {"Playing", kRoleColour}}, host.soon()))
+      << "the rejoined guest's window does not show that it plays again";
   expectSameScreenshots(host, guest);
   // And its keys play: a letter is a move.
   host.desktop->focus(guest.window.id);

@@ -229,6 +229,7 @@ bool GuestWindow::handle(const SDL_Event& event) {
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
+      margin_ = {};  // its texture may be lost with the rest: given to the presenter again
       draw();
       break;
     default:

@@ -18,9 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench_window.h"
 #include "host/sdl/picture_layout.h"
-#include "host_test_support.h"
-#include "window_test_support.h"
 
 namespace {
 
@@ -40,34 +39,10 @@ constexpr int kNumberHeightPx = 2 * 14;
 constexpr auto kGiveUp = 2s;
 
 void measureAnswers(benchmark::State& state, const std::vector<std::string>& env) {
-  std::string why;
-  if (!windowtest::onPath("Xvfb")) {
-    state.SkipWithError("no Xvfb");
-    return;
-  }
-  if (!windowtest::Desktop::available(why)) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
-  hosttest::ScratchFolder serverDir, runDir;
-  windowtest::VirtualDisplay display(serverDir);
-  if (display.name().empty()) {
-    state.SkipWithError("Xvfb did not start");
-    return;
-  }
-  windowtest::Desktop desktop(display.name());
-  std::vector<std::string> added{"DISPLAY=" + display.name()};
-  added.insert(added.end(), env.begin(), env.end());
-  windowtest::Child game({DODEVOZ_BINARY, "--mute"},
-                         windowtest::environmentWith(
-                             {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"}, added),
-                         runDir);
-  const windowtest::WindowPlace window = desktop.findWindow("DODEVOZ", 20s);
-  if (window.id == 0) {
-    state.SkipWithError("the game's window did not open");
-    return;
-  }
-  desktop.pointerTo(window.x + window.width / 2, window.y + window.height / 2);
+  windowbench::BenchWindow w;
+  if (!w.start(state, {"--mute"}, env)) return;
+  windowtest::Desktop& desktop = w.desktop();
+  const windowtest::WindowPlace& window = w.window();
   desktop.press({XK_v});  // the VGA adapter
   std::this_thread::sleep_for(1500ms);  // the title screen is drawn
 
@@ -109,8 +84,7 @@ void measureAnswers(benchmark::State& state, const std::vector<std::string>& env
     answers.push_back(seconds * 1000.0);
     std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
   }
-  desktop.closeWindow(window.id);
-  game.wait(5s);
+  w.close();
 
   std::sort(answers.begin(), answers.end());
   const auto at = [&](double fraction) {

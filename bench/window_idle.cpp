@@ -19,8 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "host_test_support.h"
-#include "window_test_support.h"
+#include "bench_window.h"
 
 namespace {
 
@@ -79,44 +78,17 @@ void watch(benchmark::State& state, int pid, const std::string& screen) {
 }
 
 void BM_WindowIdle(benchmark::State& state) {
-  std::string why;
-  if (!windowtest::onPath("Xvfb")) {
-    state.SkipWithError("no Xvfb");
-    return;
-  }
-  if (!windowtest::Desktop::available(why)) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
   for (auto _ : state) {
-    hosttest::ScratchFolder serverDir, runDir;
-    windowtest::VirtualDisplay display(serverDir);
-    if (display.name().empty()) {
-      state.SkipWithError("Xvfb did not start");
-      return;
-    }
-    windowtest::Desktop desktop(display.name());
-    windowtest::Child game(
-        {DODEVOZ_BINARY, "--scale", "2"},
-        windowtest::environmentWith(
-            {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_AUDIODRIVER"},
-            {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"}),
-        runDir);
-    const windowtest::WindowPlace window = desktop.findWindow("DODEVOZ", 20s);
-    if (window.id == 0) {
-      state.SkipWithError("the game's window did not open");
-      return;
-    }
-    desktop.pointerTo(window.x + window.width / 2, window.y + window.height / 2);
+    windowbench::BenchWindow w;
+    if (!w.start(state, {"--scale", "2"}, {"SDL_AUDIODRIVER=dummy"})) return;
     const auto start = Clock::now();
-    watch(state, game.pid(), "notice");
-    desktop.press({XK_v});  // the VGA adapter
-    watch(state, game.pid(), "title");
-    desktop.press({XK_space});  // a game against the computer, the player to move
-    watch(state, game.pid(), "play");
+    watch(state, w.pid(), "notice");
+    w.desktop().press({XK_v});  // the VGA adapter
+    watch(state, w.pid(), "title");
+    w.desktop().press({XK_space});  // a game against the computer, the player to move
+    watch(state, w.pid(), "play");
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    desktop.closeWindow(window.id);
-    game.wait(5s);
+    w.close();
   }
 }
 

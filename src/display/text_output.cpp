@@ -80,29 +80,32 @@ void putStringNumber(const char* text, int16_t value) {
   putNumber(value);
 }
 
-void panelRightClear(const char* text, int16_t row) {
-  setCursor(kPanelRightColumn, row);
-  putString(kPanelBlank);
-  setCursor(kPanelRightColumn, row);
+namespace {
+
+void putStringAt(const char* text, int16_t column, int16_t row) {
+  setCursor(column, row);
   putString(text);
 }
 
-void panelRight(const char* text, int16_t row) {
-  setCursor(kPanelRightColumn, row);
-  putString(text);
+// The panel's field at `column` blanked, then `text` in it.
+void putStringInBlank(const char* text, int16_t column, int16_t row) {
+  putStringAt(kPanelBlank, column, row);
+  putStringAt(text, column, row);
 }
+
+}  // namespace
+
+void panelRightClear(const char* text, int16_t row) {
+  putStringInBlank(text, kPanelRightColumn, row);
+}
+
+void panelRight(const char* text, int16_t row) { putStringAt(text, kPanelRightColumn, row); }
 
 void panelLeftClear(const char* text, int16_t row) {
-  setCursor(kPanelLeftColumn, row);
-  putString(kPanelBlank);
-  setCursor(kPanelLeftColumn, row);
-  putString(text);
+  putStringInBlank(text, kPanelLeftColumn, row);
 }
 
-void panelLeft(const char* text, int16_t row) {
-  setCursor(kPanelLeftColumn, row);
-  putString(text);
-}
+void panelLeft(const char* text, int16_t row) { putStringAt(text, kPanelLeftColumn, row); }
 
 int16_t cursorColumn() {
   uint8_t row = 0, column = 0;

@@ -6,6 +6,25 @@
 #include "pc/speaker.h"
 
 namespace pc {
+namespace {
+
+// The adapter's index and data ports: the sequencer's, the graphics controller's and the CRT
+// controller's.
+bool isAdapterPort(uint16_t port) {
+  switch (port) {
+    case 0x3C4:
+    case 0x3C5:
+    case 0x3CE:
+    case 0x3CF:
+    case 0x3D4:
+    case 0x3D5:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
 
 void outPortByte(uint16_t port, uint8_t value) {
   noteMachineActivity();
@@ -17,16 +36,9 @@ void outPortByte(uint16_t port, uint8_t value) {
     case 0x61:
       speakerPortOut(value);
       break;
-    case 0x3C4:
-    case 0x3C5:
-    case 0x3CE:
-    case 0x3CF:
-    case 0x3D4:
-    case 0x3D5:
-      adapterPortOut(port, value);
-      break;
     default:
-      break;  // nothing else is connected
+      if (isAdapterPort(port)) adapterPortOut(port, value);  // nothing else is connected
+      break;
   }
 }
 
@@ -41,15 +53,9 @@ uint8_t inPortByte(uint16_t port) {
       return speakerPortIn();
     case 0x3DA:
       return readInputStatus();
-    case 0x3C4:
-    case 0x3C5:
-    case 0x3CE:
-    case 0x3CF:
-    case 0x3D4:
-    case 0x3D5:
-      return adapterPortIn(port);
     default:
-      return 0xFF;  // an open bus reads as all ones
+      // Nothing else is connected: an open bus reads as all ones.
+      return isAdapterPort(port) ? adapterPortIn(port) : uint8_t{0xFF};
   }
 }
 

@@ -30,27 +30,23 @@ std::string joined(const std::vector<std::string>& args) {
 }
 
 TEST(Options, TableOfCommandLines) {
+  // A headless run's script and the files it writes, in either spelling.
+  const auto headlessRunFiles = [](host::Options& o) {
+    o.headless = true;
+    o.script = std::string("in.txt");
+    o.screenshot = std::string("a.png");
+    o.state = std::string("s.json");
+    o.audio = std::string("a.wav");
+  };
   const std::vector<OptionCase> cases = {
       {{}, [](host::Options&) {}, ""},
       {{"--headless"}, [](host::Options& o) { o.headless = true; }, ""},
       {{"--headless", "--script", "in.txt", "--screenshot", "a.png", "--state", "s.json", "--audio",
         "a.wav"},
-       [](host::Options& o) {
-         o.headless = true;
-         o.script = std::string("in.txt");
-         o.screenshot = std::string("a.png");
-         o.state = std::string("s.json");
-         o.audio = std::string("a.wav");
-       },
+       headlessRunFiles,
        ""},
       {{"--headless", "--script=in.txt", "--screenshot=a.png", "--state=s.json", "--audio=a.wav"},
-       [](host::Options& o) {
-         o.headless = true;
-         o.script = std::string("in.txt");
-         o.screenshot = std::string("a.png");
-         o.state = std::string("s.json");
-         o.audio = std::string("a.wav");
-       },
+       headlessRunFiles,
        ""},
       // The speaker's record is kept in a window run as well.
       {{"--audio", "a.wav"}, [](host::Options& o) { o.audio = std::string("a.wav"); }, ""},

@@ -175,32 +175,34 @@ TEST(RemoteWire, PictureStreamPutsTheSamePictureTogether) {
   EXPECT_EQ(rgb, frame);
 }
 
-TEST(RemoteWire, AColourOutsideThePaletteJoinsIt) {
-  host::remote::PictureEncoder encoder(sixteen());
+// A stream of small pictures (64 x 8) whose encoder has taken the first one, and the guest's
+// decoder, which has had nothing yet.
+class RemoteWireSmallPicture : public testing::Test {
+ protected:
+  RemoteWireSmallPicture() { encoder.take(frame.data(), 64, 8); }
+
+  host::remote::PictureEncoder encoder{sixteen()};
   std::vector<uint32_t> frame = pattern(64, 8, 0);
-  encoder.take(frame.data(), 64, 8);
+  host::remote::PictureDecoder decoder;
+  std::string reason;
+};
+
+TEST_F(RemoteWireSmallPicture, AColourOutsideThePaletteJoinsIt) {
   frame[3] = 0x123456;
   ASSERT_TRUE(encoder.take(frame.data(), 64, 8));
   EXPECT_TRUE(encoder.wholeNeeded());
-  host::remote::PictureDecoder decoder;
-  std::string reason;
   ASSERT_TRUE(apply(decoder, encoder.wholeMessage(1, "", 640, 200), reason)) << reason;
   std::vector<uint32_t> rgb(64 * 8);
   decoder.toRgb(rgb.data());
   EXPECT_EQ(rgb, frame);
 }
 
-TEST(RemoteWire, PicturesTheGuestRefuses) {
-  host::remote::PictureEncoder encoder(sixteen());
-  std::vector<uint32_t> frame = pattern(64, 8, 0);
-  encoder.take(frame.data(), 64, 8);
+TEST_F(RemoteWireSmallPicture, PicturesTheGuestRefuses) {
   const std::string whole = encoder.wholeMessage(1, "play", 640, 200);
   frame = pattern(64, 8, 1, 2, 3);
   encoder.take(frame.data(), 64, 8);
   const std::string rows = encoder.changesMessage(2);
 
-  host::remote::PictureDecoder decoder;
-  std::string reason;
   EXPECT_FALSE(apply(decoder, rows, reason));
   EXPECT_NE(reason.find("before a whole picture"), std::string::npos);
   std::string cut = whole.substr(0, whole.size() - 3);
@@ -251,6 +253,7 @@ TEST(RemoteWire, TheGuestPageServesOnlyItsOwnFiles) {
       {"/guest.js?v=2", "guest.js"},
       {"/touch_input.js", "touch_input.js"},
       {"/onscreen_keys.js", "onscreen_keys.js"},
+      {"/page.css", "page.css"},
       {"/../guest.js", nullptr},
       {"/../../etc/passwd", nullptr},
       {"/%2e%2e/%2e%2e/etc/passwd", nullptr},

@@ -8,6 +8,7 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { delimiter, dirname, extname, join, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import { promisify } from 'node:util';
 import { chromium } from 'playwright-core';
 
@@ -52,9 +53,9 @@ export async function launchBrowser() {
 
 // ---- The page on 127.0.0.1 -------------------------------------------------------------------
 
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
-                '.wasm': 'application/wasm', '.png': 'image/png', '.json': 'application/json',
-                '.webmanifest': 'application/manifest+json' };
+const types = { '.html': 'text/html; charset=utf-8', '.css': 'text/css', '.js': 'text/javascript',
+                '.mjs': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+                '.json': 'application/json', '.webmanifest': 'application/manifest+json' };
 
 // Serves `webDir` at / and each folder of `mounts` ({ '/native/': folder }) at its prefix.
 // `rewrite(name, bytes)`, when given, may change what is served for a file (`name` relative to
@@ -88,6 +89,22 @@ export async function startServer(mounts = {}, rewrite = null) {
     },
   };
   return served;
+}
+
+// For the tests of the `describe` block it is called in: the page served (startServer(mounts))
+// and Chromium, started before the block's first test and stopped after its last. The object
+// returned holds them, as `server` and `browser`, while the block's tests run.
+export function servePageToBrowser(mounts = {}) {
+  const web = { server: null, browser: null };
+  before(async () => {
+    web.server = await startServer(mounts);
+    web.browser = await launchBrowser();
+  });
+  after(async () => {
+    await web.browser?.close();
+    web.server?.close();
+  });
+  return web;
 }
 
 // Opens the page in `where` (the browser, or one of its contexts) and waits until the game runs;

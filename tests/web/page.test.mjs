@@ -2,10 +2,11 @@
 // the game expects them, plays a move, loads shipped and dropped mazes, sounds the speaker, and
 // shows the same picture as the native program running the same input headless.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { assertSamePicture, bigCellPixel, canvasPoint, commonestLetter, compareWithNative, dropFile, launchBrowser,
-         mazeCells, openGame, playArea, runNative, startServer, startVgaGame, state, waitForState, waitForTurn, waitFrames, workDir } from './harness.mjs';
+import { assertSamePicture, bigCellPixel, canvasPoint, commonestLetter, compareWithNative, dropFile,
+         mazeCells, openGame, playArea, runNative, servePageToBrowser, startVgaGame, state,
+         waitForState, waitForTurn, waitFrames, workDir } from './harness.mjs';
 
 // Puts the page's own listener after the game's: it tells whether the game took a key (the
 // browser's default action is then prevented).
@@ -25,20 +26,10 @@ async function loadMaze(page, typed, cells) {
 }
 
 describe('the dodevoz page', () => {
-  let server;
-  let browser;
-
-  before(async () => {
-    server = await startServer({ '/native/': workDir });
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  const web = servePageToBrowser({ '/native/': workDir });
 
   test('loads to the notice page on a 4:3 canvas that fits the window, as the native program shows it', async () => {
-    const page = await openGame(browser, server.url);
+    const page = await openGame(web.browser, web.server.url);
     const s = await waitForState(page, (s) => s.screen === 'notice' && s.frames > 10);
     assert.equal(s.videoMode, 3);
     const layout = await page.evaluate(() => {
@@ -66,7 +57,7 @@ describe('the dodevoz page', () => {
   });
 
   test('keys: characters by the layout, function, cursor and Ctrl keys as the game codes them; no scrolling', async () => {
-    const page = await openGame(browser, server.url);
+    const page = await openGame(web.browser, web.server.url);
     await recordDefaults(page);
     await waitForState(page, (s) => s.screen === 'notice');
     await page.keyboard.press('v');
@@ -134,7 +125,7 @@ describe('the dodevoz page', () => {
   });
 
   test('a game: a shipped maze loads by name, looks as natively, and a typed letter is played and answered', async () => {
-    const page = await openGame(browser, server.url);
+    const page = await openGame(web.browser, web.server.url);
     await startVgaGame(page);
     const big1 = mazeCells('big1');
     let s = await loadMaze(page, 'BIG1', big1);  // names are found whatever their case
@@ -158,7 +149,7 @@ describe('the dodevoz page', () => {
   });
 
   test('the mouse: the pointer is drawn where the page pointer is, a left click plays a letter, the right button holds the menu', async () => {
-    const page = await openGame(browser, server.url);
+    const page = await openGame(web.browser, web.server.url);
     await startVgaGame(page);
     let s = await loadMaze(page, 'big1', mazeCells('big1'));
     await waitFrames(page, 20);
@@ -203,7 +194,7 @@ describe('the dodevoz page', () => {
   });
 
   test('a maze file dropped on the page is added to the mazes and loads by its short name', async () => {
-    const page = await openGame(browser, server.url);
+    const page = await openGame(web.browser, web.server.url);
     const sml2 = [...(await import('node:fs')).readFileSync(new URL('../../mazes/sml2', import.meta.url))];
     await dropFile(page, 'My Maze.dat', sml2);
     await page.waitForFunction(() => document.getElementById('hint').textContent.includes('"mymaz"'));
@@ -215,7 +206,7 @@ describe('the dodevoz page', () => {
   });
 
   test('leaving: ESC on the title screen runs the closing pages, and the page says the game has ended', async () => {
-    const page = await openGame(browser, server.url);
+    const page = await openGame(web.browser, web.server.url);
     await waitForState(page, (s) => s.screen === 'notice');
     await page.keyboard.press('v');
     await waitForState(page, (s) => s.screen === 'title');
@@ -234,9 +225,9 @@ describe('the dodevoz page', () => {
   // An AudioWorklet where the page may have one, a ScriptProcessor where it may not.
   for (const [output, hide] of [['worklet', false], ['script-processor', true]]) {
     test(`the speaker sounds through Web Audio (${output}) once a key was pressed`, async () => {
-      const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
+      const context = await web.browser.newContext({ viewport: { width: 1024, height: 800 } });
       if (hide) await context.addInitScript(() => { delete window.AudioWorkletNode; });
-      const page = await openGame(context, server.url);
+      const page = await openGame(context, web.server.url);
       await waitForState(page, (s) => s.screen === 'notice');
       assert.equal((await page.evaluate(() => window.dodevozStats())).audio.mode, 'off');
       await page.keyboard.press('v');  // the title screen opens with a rising sweep, eight frames long

@@ -2,10 +2,10 @@
 // same screen, board, scores and side to move; "New game" starts again from the notice page; the
 // log offered by "Download replay", dropped on the page, is replayed to the same game.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { commonestLetter, dropFile, launchBrowser, openGame, playArea, startServer, startVgaGame,
-         state, waitForGame, waitForState, waitForTurn, waitFrames } from './harness.mjs';
+import { commonestLetter, dropFile, openGame, playArea, servePageToBrowser, startVgaGame, state,
+         waitForGame, waitForState, waitForTurn, waitFrames } from './harness.mjs';
 
 // The state without the clock's fields, which go on counting across a reload.
 function withoutClock(s) {
@@ -60,21 +60,11 @@ async function threeMoves(page) {
 }
 
 describe('the play log on the page', () => {
-  let server;
-  let browser;
-
-  before(async () => {
-    server = await startServer();
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  const web = servePageToBrowser();
 
   test('a reload resumes the game in progress; New game gives the notice page', async () => {
-    const context = await browser.newContext();
-    const page = await openGame(context, server.url);
+    const context = await web.browser.newContext();
+    const page = await openGame(context, web.server.url);
     await threeMoves(page);
     const before = await settled(page);
     await logStored(page);
@@ -98,8 +88,8 @@ describe('the play log on the page', () => {
   });
 
   test('a log dropped on the page is replayed to the same game', async () => {
-    const context = await browser.newContext();
-    const page = await openGame(context, server.url);
+    const context = await web.browser.newContext();
+    const page = await openGame(context, web.server.url);
     await threeMoves(page);
     const before = await settled(page);
     const log = await page.evaluate(() => window.dodevozLog());

@@ -4,29 +4,20 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { dropFile, launchBrowser, mazesDir, openGame, startServer, startVgaGame, waitForState } from './harness.mjs';
+import { dropFile, mazesDir, openGame, servePageToBrowser, startVgaGame,
+         waitForState } from './harness.mjs';
 
 // Board element of cell (col, row).
 const at = (col, row) => row * 40 + col;
 
 describe('mazes saved on the page', () => {
-  let server;
-  let browser;
-
-  before(async () => {
-    server = await startServer();
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  const web = servePageToBrowser();
 
   test('F8 saves the edited maze in the browser and as a download; after a reload F7 loads it by name', async () => {
-    const context = await browser.newContext({ acceptDownloads: true });
-    const page = await openGame(context, server.url);
+    const context = await web.browser.newContext({ acceptDownloads: true });
+    const page = await openGame(context, web.server.url);
     await startVgaGame(page);
 
     // Edit mode from the cursor's start at (10, 10): Q, then a ball to its right, a flask of
@@ -79,8 +70,8 @@ describe('mazes saved on the page', () => {
   });
 
   test('the download link stays on the hint line past the time of a message shown before it, until the next message', async () => {
-    const context = await browser.newContext();
-    const page = await openGame(context, server.url);
+    const context = await web.browser.newContext();
+    const page = await openGame(context, web.server.url);
     await startVgaGame(page);
     await page.keyboard.press('F8');
     await waitForState(page, (s) => s.screen === 'lineInput' && s.text[16].includes('Save:'));

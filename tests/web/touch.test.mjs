@@ -5,11 +5,11 @@
 // build, which a new build replaces at the next visit.
 import assert from 'node:assert/strict';
 import { readdirSync } from 'node:fs';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { assertSamePicture, bigCellPixel, canvasPoint, compareWithNative, launchBrowser, mazeCells, openGame,
-         patience, playArea, runNative, startServer, state, waitForGame, waitForState, waitForTurn,
-         waitFrames, webDir, workDir } from './harness.mjs';
+import { assertSamePicture, bigCellPixel, canvasPoint, compareWithNative, mazeCells, openGame,
+         patience, playArea, runNative, servePageToBrowser, startServer, state, waitForGame,
+         waitForState, waitForTurn, waitFrames, webDir, workDir } from './harness.mjs';
 
 const PHONES = [['upright', { width: 390, height: 844 }], ['on its side', { width: 844, height: 390 }]];
 
@@ -107,10 +107,11 @@ async function startGameByTouch(page) {
 }
 
 // The files of the whole page of `build`, as its offline copy names them: every file of the
-// built page but its service worker, the scripts and the program under the build's name.
+// built page but its service worker, the stylesheet, the scripts and the program under the
+// build's name.
 function pageFiles(build) {
   return readdirSync(webDir).filter((name) => name !== 'sw.js')
-    .map((name) => (/\.(js|wasm)$/.test(name) ? `${name}?v=${build}` : name)).sort();
+    .map((name) => (/\.(css|js|wasm)$/.test(name) ? `${name}?v=${build}` : name)).sort();
 }
 
 // The names of the cache entries of the page's offline copy, once it holds the whole page of
@@ -141,22 +142,12 @@ async function reloadOffline(page, server) {
 }
 
 describe('the dodevoz page on a phone', () => {
-  let server;
-  let browser;
-
-  before(async () => {
-    server = await startServer({ '/native/': workDir });
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  const web = servePageToBrowser({ '/native/': workDir });
 
   for (const [held, viewport] of PHONES) {
     test(`held ${held} (${viewport.width} x ${viewport.height}): the on-screen keys lead from the notice page into a game, labelled for each screen, and the picture fills the screen`, async () => {
-      const context = await phoneContext(browser, viewport);
-      const page = await openGame(context, server.url);
+      const context = await phoneContext(web.browser, viewport);
+      const page = await openGame(context, web.server.url);
       await waitForState(page, (s) => s.screen === 'notice');
       assert.match(await page.locator('#hint').textContent(), /Tap SPACE to begin/);
       await assertFits(page, viewport);
@@ -202,8 +193,8 @@ describe('the dodevoz page on a phone', () => {
     });
 
     test(`held ${held}: a held finger opens the menu and lifting it on "Load Maze" loads a maze named on the on-screen letters; a drag moves the pointer; a tap plays a letter and the computer answers`, async () => {
-      const context = await phoneContext(browser, viewport);
-      const page = await openGame(context, server.url);
+      const context = await phoneContext(web.browser, viewport);
+      const page = await openGame(context, web.server.url);
       await startGameByTouch(page);
       await waitFrames(page, 20);
       const finger = await fingerOf(page);
@@ -257,8 +248,8 @@ describe('the dodevoz page on a phone', () => {
   }
 
   test('two fingers: a pinch neither zooms nor scrolls the page, and a tap with two fingers plays the letter under the first', async () => {
-    const context = await phoneContext(browser, PHONES[0][1]);
-    const page = await openGame(context, server.url);
+    const context = await phoneContext(web.browser, PHONES[0][1]);
+    const page = await openGame(context, web.server.url);
     await startGameByTouch(page);
     let s = await waitForState(page, (s) => s.screen === 'play' && s.bigGlyphs === 1);
     await waitFrames(page, 20);
@@ -294,8 +285,8 @@ describe('the dodevoz page on a phone', () => {
   });
 
   test('edit mode shows the letters, the digits and the cursor keys, and they edit the maze', async () => {
-    const context = await phoneContext(browser, PHONES[0][1]);
-    const page = await openGame(context, server.url);
+    const context = await phoneContext(web.browser, PHONES[0][1]);
+    const page = await openGame(context, web.server.url);
     await startGameByTouch(page);
     await tapKey(page, 'F6');
     let s = await waitForState(page, (s) => s.screen === 'edit');
@@ -319,8 +310,8 @@ describe('the dodevoz page on a phone', () => {
   });
 
   test('the manifest is valid, names the page and its icons, and the icons are PNG pictures of their sizes', async () => {
-    const context = await phoneContext(browser, PHONES[0][1]);
-    const page = await openGame(context, server.url);
+    const context = await phoneContext(web.browser, PHONES[0][1]);
+    const page = await openGame(context, web.server.url);
     const href = await page.evaluate(() => document.querySelector('link[rel="manifest"]').href);
     const response = await fetch(href);
     assert.equal(response.status, 200);
@@ -331,7 +322,7 @@ describe('the dodevoz page on a phone', () => {
     assert.match(manifest.orientation, /^landscape/);
     assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/i);
     assert.match(manifest.background_color, /^#[0-9a-f]{6}$/i);
-    assert.equal(new URL(manifest.start_url, href).href, server.url);
+    assert.equal(new URL(manifest.start_url, href).href, web.server.url);
     const sizes = manifest.icons.map((icon) => icon.sizes).sort();
     assert.deepEqual(sizes, ['192x192', '512x512']);
     for (const icon of manifest.icons) {
@@ -349,7 +340,7 @@ describe('the dodevoz page on a phone', () => {
 
   test('offline: after one visit the page loads with the network gone, shows the notice page and starts a game', async () => {
     const own = await startServer();
-    const context = await phoneContext(browser, PHONES[1][1]);
+    const context = await phoneContext(web.browser, PHONES[1][1]);
     const page = await openGame(context, own.url);
     const build = await page.evaluate(() => window.dodevozBuild);
     assert.match(build, /^[0-9a-f]{16}$/);
@@ -371,7 +362,7 @@ describe('the dodevoz page on a phone', () => {
 
   test('a new build replaces the offline copy at the next visit, whole: its page, script and program, and the old copy is gone', async () => {
     const own = await startServer();
-    const context = await phoneContext(browser, PHONES[0][1]);
+    const context = await phoneContext(web.browser, PHONES[0][1]);
     const first = await openGame(context, own.url);
     const old = await first.evaluate(() => window.dodevozBuild);
     await waitForOfflineCopy(first);
@@ -399,15 +390,15 @@ describe('the dodevoz page on a phone', () => {
   });
 
   test('with a mouse the page shows no on-screen keys; on a touch screen they go once a real key is pressed', async () => {
-    const desktop = await openGame(browser, server.url);
+    const desktop = await openGame(web.browser, web.server.url);
     await waitForState(desktop, (s) => s.screen === 'notice');
     assert.ok(await desktop.locator('#keys button').count() > 40, 'the page has no on-screen keys at all');
     assert.equal(await desktop.locator('#keys').isVisible(), false);
     assert.match(await desktop.locator('#hint').textContent(), /Press SPACE to begin/);
     await desktop.close();
 
-    const context = await phoneContext(browser, PHONES[1][1]);
-    const page = await openGame(context, server.url);
+    const context = await phoneContext(web.browser, PHONES[1][1]);
+    const page = await openGame(context, web.server.url);
     await waitForState(page, (s) => s.screen === 'notice');
     assert.ok(await key(page, 'SPACE').isVisible());
     await page.keyboard.press('v');

@@ -15,6 +15,7 @@ constexpr PageFile kPageFiles[] = {
     {"/guest.css", "guest.css", "text/css; charset=utf-8"},
     {"/guest.js", "guest.js", "text/javascript; charset=utf-8"},
     {"/guest_wire.js", "guest_wire.js", "text/javascript; charset=utf-8"},
+    {"/page.css", "page.css", "text/css; charset=utf-8"},
     {"/touch_input.js", "touch_input.js", "text/javascript; charset=utf-8"},
     {"/onscreen_keys.js", "onscreen_keys.js", "text/javascript; charset=utf-8"},
     {"/hint_line.js", "hint_line.js", "text/javascript; charset=utf-8"},

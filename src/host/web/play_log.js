@@ -3,6 +3,7 @@
 // "Download replay" buttons; a log dropped on the page, replayed after a reload; and Print
 // Screen, which downloads the screen as the window writes it to a file.
 import { hintLine } from './hint_line.js';
+import { databaseOpener } from './page_database.js';
 import { program } from './program.js';
 
 var DATABASE = 'dodevoz-play';
@@ -19,21 +20,7 @@ function warnNoStorage() {
                         'will not be resumed after the page is left.']);
 }
 
-var opened = null;
-function database() {
-  if (!opened) {
-    opened = new Promise(function (resolve, reject) {
-      if (!window.indexedDB) throw new Error('this browser keeps no IndexedDB');
-      var request = indexedDB.open(DATABASE, 1);
-      request.onupgradeneeded = function () {
-        request.result.createObjectStore(STORE, { autoIncrement: true });
-      };
-      request.onsuccess = function () { resolve(request.result); };
-      request.onerror = function () { reject(request.error); };
-    });
-  }
-  return opened;
-}
+var database = databaseOpener(DATABASE, STORE, { autoIncrement: true });
 
 function readStored() {
   return database().then(function (db) {

@@ -2,24 +2,13 @@
 // folder; here they are kept in the browser's IndexedDB, so that they are there again after a
 // reload, and each is offered as a download named after the maze.
 import { hintLine } from './hint_line.js';
+import { databaseOpener } from './page_database.js';
 import { program } from './program.js';
 
 var DATABASE = 'dodevoz';
 var STORE = 'saved-mazes';  // key: the maze's name; value: its bytes
 
-var opened = null;
-function database() {
-  if (!opened) {
-    opened = new Promise(function (resolve, reject) {
-      if (!window.indexedDB) throw new Error('this browser keeps no IndexedDB');
-      var request = indexedDB.open(DATABASE, 1);
-      request.onupgradeneeded = function () { request.result.createObjectStore(STORE); };
-      request.onsuccess = function () { resolve(request.result); };
-      request.onerror = function () { reject(request.error); };
-    });
-  }
-  return opened;
-}
+var database = databaseOpener(DATABASE, STORE);
 
 // Writes every kept maze into `folder` of the page's file system. Always resolves: a browser
 // that keeps nothing simply has no saved mazes.

@@ -1,7 +1,8 @@
 // The page's offline copy. Each build of the page has its own cache, named after the build, that
-// holds the whole page as that build made it: the page, its scripts, its program (the shipped
-// mazes are inside it), the manifest and the icons. The page names its scripts and program with
-// its build (index.html's import map), so a page never runs with the files of another build.
+// holds the whole page as that build made it: the page, its stylesheet, its scripts, its program
+// (the shipped mazes are inside it), the manifest and the icons. The page names its stylesheet,
+// scripts and program with its build (index.html's link and import map), so a page never runs
+// with the files of another build.
 //
 // The page itself comes from the network while there is one, so a new build is played at the
 // next visit; its files are then fetched for the new cache while it runs, and once they are all
@@ -14,10 +15,9 @@ var CACHE = 'dodevoz-' + BUILD;
 var PAGE = 'index.html';
 // The page's own scripts (web_page.js and the modules it imports), as the build lists them.
 var MODULES = '@DODEVOZ_PAGE_MODULES@'.split(' ');
-var FILES = [PAGE, 'dodevoz.js?v=' + BUILD, 'dodevoz.wasm?v=' + BUILD, 'manifest.webmanifest',
-             'icon-192.png', 'icon-512.png'].concat(MODULES.map(function (name) {
-               return name + '?v=' + BUILD;
-             }));
+var FILES = [PAGE, 'page.css?v=' + BUILD, 'dodevoz.js?v=' + BUILD, 'dodevoz.wasm?v=' + BUILD,
+             'manifest.webmanifest', 'icon-192.png', 'icon-512.png'].concat(
+               MODULES.map(function (name) { return name + '?v=' + BUILD; }));
 // How long the network may take to answer for the page before the cached one is shown.
 var PAGE_TIMEOUT_MS = 4000;
 

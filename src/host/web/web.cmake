@@ -92,9 +92,10 @@ add_custom_command(
   COMMENT "The page's icons"
   VERBATIM)
 
-# The page, its scripts, its offline copy and its manifest, stamped with the build they belong to.
-set(dodevoz_page_files ${dodevoz_web_dir}/index.html ${dodevoz_web_dir}/sw.js
-    ${dodevoz_web_dir}/manifest.webmanifest ${dodevoz_page_modules})
+# The page, its stylesheet (which the guest page of a shared game uses too), its scripts, its
+# offline copy and its manifest, stamped with the build they belong to.
+set(dodevoz_page_files ${dodevoz_web_dir}/index.html ${dodevoz_web_dir}/page.css
+    ${dodevoz_web_dir}/sw.js ${dodevoz_web_dir}/manifest.webmanifest ${dodevoz_page_modules})
 set(dodevoz_page_outputs)
 foreach(file ${dodevoz_page_files})
   get_filename_component(name ${file} NAME)

@@ -1,7 +1,8 @@
 # The guest page of a shared game: static files that the host serves to a guest's browser. They
-# are the page's own files and the web page's modules, shared rather than copied: the finger as
-# the mouse (touch_input.js), the on-screen keys (onscreen_keys.js), the crisp canvas
-# (picture_canvas.js), the hint line, and the program object the touch module talks to. A program run
+# are the page's own files and the web page's stylesheet and modules, shared rather than copied:
+# the look of both pages and their on-screen keys (page.css), the finger as the mouse
+# (touch_input.js), the on-screen keys (onscreen_keys.js), the crisp canvas (picture_canvas.js),
+# the hint line, and the program object the touch module talks to. A program run
 # from its build folder serves the copy in <build>/guest-page; an installed one serves
 # share/dodevoz/guest.
 set(dodevoz_guest_page_files
@@ -9,6 +10,7 @@ set(dodevoz_guest_page_files
   ${PROJECT_SOURCE_DIR}/src/host/remote/page/guest.css
   ${PROJECT_SOURCE_DIR}/src/host/remote/page/guest.js
   ${PROJECT_SOURCE_DIR}/src/host/remote/page/guest_wire.js
+  ${PROJECT_SOURCE_DIR}/src/host/web/page.css
   ${PROJECT_SOURCE_DIR}/src/host/web/touch_input.js
   ${PROJECT_SOURCE_DIR}/src/host/web/onscreen_keys.js
   ${PROJECT_SOURCE_DIR}/src/host/web/hint_line.js

@@ -73,6 +73,13 @@ TEST(Program, ExitStatuses) {
        "",
        2,
        "folder gone does not exist"},
+      // The play log file named on the command line likewise (not the log folder, whose fault
+      // the window plays on through).
+      {"unwritable play log file",
+       {"--record", "/proc/play.log"},
+       "",
+       2,
+       "cannot write /proc/play.log (--record): folder /proc is not writable"},
 #endif
       {"missing maze folder",
        {"--headless", "--maze-dir", "nowhere"},

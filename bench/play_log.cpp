@@ -195,7 +195,7 @@ BENCHMARK(BM_HeadlessReplay)->Unit(benchmark::kMillisecond);
 
 // The time --resume takes to bring back 30 minutes of play: reading the log and replaying it at
 // full speed. Goal: under a second. DODEVOZ_RESUME_LOG names a file to keep the log in (the
-// page's measurement, tests/web/measure.mjs, resumes the same log in the browser).
+// page's measurement, bench/web/page_measure.mjs, resumes the same log in the browser).
 void BM_Resume30Minutes(benchmark::State& state) {
   static const std::string path = playIntoLog("resume", 30 * kMinute, true);
   if (const char* keep = std::getenv("DODEVOZ_RESUME_LOG")) {

@@ -1,5 +1,5 @@
 // Measurements of the web page (not a test: it prints numbers and checks nothing).
-//   node measure.mjs
+//   node bench/web/page_measure.mjs
 // The download size, the time from loading the page to the notice page, the frame clock over ten
 // seconds at 70 and 60 Hz, the page's share of the processor while it waits for keys, and the
 // computer's IQ 2 move in the browser against the native program (which needs
@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { gzipSize, launchBrowser, openGame, sourceDir, startServer, waitForState, webBenchDir,
-         webDir } from './harness.mjs';
+         webDir } from '../../tests/web/harness.mjs';
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const round = (v, digits = 1) => Number(v.toFixed(digits));

@@ -2,8 +2,10 @@
 // them, however the sound device's requests fall.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "host/sdl/speaker_audio.h"
@@ -53,11 +55,46 @@ pc::Nanos samplesToNanos(size_t n, double clock = 1.0) {
   return static_cast<pc::Nanos>(static_cast<double>(n) * 1e9 / kRate * clock);
 }
 
+// A blip as the game makes it: a low tone, then a high one, each about a frame.
+const pc::SpeakerChange kBlip[] = {{500 * kMs, {true, 6655}},
+                                   {512 * kMs, kSilence},
+                                   {512 * kMs, {true, 1331}},
+                                   {529 * kMs, kSilence}};
+
+// Where a sound sounds, and how many of its half periods (the spans between sign changes of
+// the square wave) are at the blip's low and high pitches.
+struct Blip {
+  size_t first = 0, last = 0;
+  int lowHalves = 0, highHalves = 0;
+};
+Blip blipIn(const std::vector<int16_t>& all) {
+  Blip blip;
+  blip.first = all.size();
+  std::vector<size_t> changes;
+  int sign = 0;
+  for (size_t k = 0; k < all.size(); ++k) {
+    if (std::abs(all[k]) > 100) {
+      blip.first = std::min(blip.first, k);
+      blip.last = k;
+    }
+    const int now = all[k] > 2000 ? 1 : all[k] < -2000 ? -1 : 0;
+    if (now != 0 && sign != 0 && now != sign) changes.push_back(k);
+    if (now != 0) sign = now;
+  }
+  for (size_t k = 1; k < changes.size(); ++k) {
+    const double half = static_cast<double>(changes[k] - changes[k - 1]);
+    blip.lowHalves += std::abs(half - 48000.0 * 6655 / 1193182 / 2) < 3;
+    blip.highHalves += std::abs(half - 48000.0 * 1331 / 1193182 / 2) < 1.5;
+  }
+  return blip;
+}
+
 TEST(WindowAudio, ToneIsHeardOneFrameAfterTheMachinePlaysIt) {
   // The device asks for each block just as it starts to play it, from machine time 3 ms on.
   const pc::Nanos start = 3 * kMs;
   const pc::Nanos toneAt = 500 * kMs;
-  const size_t n = firstToneSample(toneAt, [&](size_t i) { return start + samplesToNanos(i * kBlock); });
+  const size_t n =
+      firstToneSample(toneAt, [&](size_t i) { return start + samplesToNanos(i * kBlock); });
   ASSERT_GT(n, 0u);
   const pc::Nanos heard = start + samplesToNanos(n);
   // The band-limited step begins a few samples before its middle.
@@ -70,9 +107,8 @@ TEST(WindowAudio, UnevenRequestsKeepTheLatency) {
   const pc::Nanos start = 5 * kMs;
   const double clock = 0.999;
   const pc::Nanos toneAt = 2000 * kMs;
-  const size_t n = firstToneSample(toneAt, [&](size_t i) {
-    return start + samplesToNanos((i / 2) * 2 * kBlock, clock);
-  });
+  const size_t n = firstToneSample(
+      toneAt, [&](size_t i) { return start + samplesToNanos((i / 2) * 2 * kBlock, clock); });
   ASSERT_GT(n, 0u);
   const pc::Nanos heard = start + samplesToNanos(n, clock);
   EXPECT_NEAR(static_cast<double>(heard) - toneAt, static_cast<double>(kLatency),
@@ -99,42 +135,47 @@ TEST(WindowAudio, ASoundMadeWhileTheDeviceWasLateIsPlayedWhole) {
   SpeakerAudio audio(kRate, kLatency);
   std::vector<int16_t> block(kBlock), all;
   const pc::Nanos stallFrom = 480 * kMs, stall = 100 * kMs;
-  const pc::SpeakerState low{true, 6655}, high{true, 1331};
-  audio.speakerChanged(500 * kMs, low);
-  audio.speakerChanged(512 * kMs, kSilence);
-  audio.speakerChanged(512 * kMs, high);
-  audio.speakerChanged(529 * kMs, kSilence);
+  for (const pc::SpeakerChange& c : kBlip) audio.speakerChanged(c.t, c.state);
   for (size_t i = 0; i < 120; ++i) {
     pc::Nanos now = samplesToNanos(i * kBlock);
     if (now >= stallFrom) now += stall;
     audio.fill(block.data(), kBlock, now);
     all.insert(all.end(), block.begin(), block.end());
   }
-  // Where it sounds, and the spans between sign changes of the square wave.
-  size_t first = all.size(), last = 0;
-  std::vector<size_t> changes;
-  int sign = 0;
-  for (size_t k = 0; k < all.size(); ++k) {
-    if (std::abs(all[k]) > 100) {
-      first = std::min(first, k);
-      last = k;
-    }
-    const int now = all[k] > 2000 ? 1 : all[k] < -2000 ? -1 : 0;
-    if (now != 0 && sign != 0 && now != sign) changes.push_back(k);
-    if (now != 0) sign = now;
-  }
-  ASSERT_LT(first, all.size()) << "the blip was lost";
-  int lowHalves = 0, highHalves = 0;
-  for (size_t k = 1; k < changes.size(); ++k) {
-    const double half = static_cast<double>(changes[k] - changes[k - 1]);
-    lowHalves += std::abs(half - 48000.0 * 6655 / 1193182 / 2) < 3;
-    highHalves += std::abs(half - 48000.0 * 1331 / 1193182 / 2) < 1.5;
-  }
-  EXPECT_GE(lowHalves, 2) << "the low tone was cut";
-  EXPECT_GE(highHalves, 20) << "the high tone was cut";
+  const Blip heard = blipIn(all);
+  ASSERT_LT(heard.first, all.size()) << "the blip was lost";
+  EXPECT_GE(heard.lowHalves, 2) << "the low tone was cut";
+  EXPECT_GE(heard.highHalves, 20) << "the high tone was cut";
   // The device's lateness is taken up by a little at each block meanwhile, so the blip may come
   // out a little shorter than its 29 ms, never squeezed.
-  EXPECT_GT(static_cast<double>(last - first), 0.020 * kRate);
+  EXPECT_GT(static_cast<double>(heard.last - heard.first), 0.020 * kRate);
+  EXPECT_FALSE(audible(std::vector<int16_t>(all.end() - 1000, all.end())));
+}
+
+// The same blip from a machine that ran late (a busy computer kept the game from running): its
+// low tone is handed over in time, the changes after it all at once, when the machine caught up,
+// after the device had played past their places. They sound late, but keep their spacing: the
+// high tone at its length, not squeezed into the first sample of a block together with the
+// silence after it.
+TEST(WindowAudio, ASoundMadeWhileTheMachineRanLateIsPlayedWhole) {
+  SpeakerAudio audio(kRate, kLatency);
+  std::vector<int16_t> block(kBlock), all;
+  const pc::Nanos lateBy = 40 * kMs;
+  size_t handedOver = 0;
+  for (size_t i = 0; i < 120; ++i) {
+    const pc::Nanos now = samplesToNanos(i * kBlock);
+    while (handedOver < std::size(kBlip) &&
+           now >= (handedOver == 0 ? kBlip[0].t : kBlip[std::size(kBlip) - 1].t + lateBy)) {
+      audio.speakerChanged(kBlip[handedOver].t, kBlip[handedOver].state);
+      ++handedOver;
+    }
+    audio.fill(block.data(), kBlock, now);
+    all.insert(all.end(), block.begin(), block.end());
+  }
+  const Blip heard = blipIn(all);
+  ASSERT_LT(heard.first, all.size()) << "the blip was lost";
+  EXPECT_GE(heard.lowHalves, 2) << "the low tone was cut";
+  EXPECT_GE(heard.highHalves, 20) << "the high tone was cut";
   EXPECT_FALSE(audible(std::vector<int16_t>(all.end() - 1000, all.end())));
 }
 

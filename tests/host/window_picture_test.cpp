@@ -121,8 +121,12 @@ TEST(WindowPicture, MarginTextGoesBesideThePictureWhereThereIsRoom) {
     ASSERT_EQ(m.pixels.size(), static_cast<size_t>(at.w) * at.h) << c.name;
     EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.x + at.w <= c.outW && at.y + at.h <= c.outH)
         << c.name << ": outside the window";
-    if (c.where == Where::Below) EXPECT_GE(at.y, picture.y + picture.h) << c.name;
-    if (c.where == Where::Beside) EXPECT_GE(at.x, picture.x + picture.w) << c.name;
+    if (c.where == Where::Below) {
+      EXPECT_GE(at.y, picture.y + picture.h) << c.name;
+    }
+    if (c.where == Where::Beside) {
+      EXPECT_GE(at.x, picture.x + picture.w) << c.name;
+    }
     EXPECT_EQ(at.h, c.rows * 16 * c.scale) << c.name;
     EXPECT_EQ(at.w % (8 * c.scale), 0) << c.name;
     // Seen at one pixel a character pixel, each word is there in its piece's colour.

@@ -49,12 +49,19 @@ void SpeakerAudio::fill(int16_t* out, size_t count, pc::Nanos machineNow) {
     } else {
       offset_ += (wanted - offset_) / kSlewDivisor;
     }
-    const int64_t blockEnd = synthStart + blockNanos + offset_;  // in machine time
-    while (count_ > 0 && static_cast<int64_t>(queue_[head_].t) < blockEnd) {
+    while (count_ > 0 &&
+           static_cast<int64_t>(queue_[head_].t) < synthStart + blockNanos + offset_) {
       const pc::SpeakerChange& c = queue_[head_];
-      // A change that comes too late for its place sounds at the start of this block.
+      // A change that comes too late for its place (the machine ran late: it was handed over
+      // after the device had played past it) sounds at the start of this block, and the device's
+      // time goes back with it, so that the changes after it keep their spacing: a tone made
+      // late is heard late, but whole, its pitches at their lengths. The lateness is taken up
+      // as any other difference is.
       int64_t s = static_cast<int64_t>(c.t) - offset_;
-      if (s < synthStart) s = synthStart;
+      if (s < synthStart) {
+        s = synthStart;
+        offset_ = static_cast<int64_t>(c.t) - synthStart;
+      }
       auto synthTime = static_cast<pc::Nanos>(s);
       if (synthTime < lastSynthChange_) synthTime = lastSynthChange_;
       synth_.change(synthTime, c.state);

@@ -112,7 +112,7 @@ add_custom_command(
 add_custom_target(dodevoz_web_page ALL DEPENDS ${dodevoz_page_outputs})
 
 # The computer player's cost in the browser (bench/web/), on the native benchmark's positions, as
-# a page of its own in <build>/web-bench (tests/web/measure.mjs opens it). It links the web host
+# a page of its own in <build>/web-bench (bench/web/page_measure.mjs opens it). It links the web host
 # like the page.
 set(dodevoz_web_host_sources ${dodevoz_web_sources})
 list(REMOVE_ITEM dodevoz_web_host_sources ${dodevoz_web_dir}/web_main.cpp)

@@ -88,7 +88,8 @@ struct NativeGuest {
     window = host.desktop->findWindow("DODEVOZ (guest: connected", host.patience.forFrames(70),
                                       Desktop::TitleMatch::Beginning);
     ASSERT_NE(window.id, 0u) << program->out() << program->err();
-    window = host.desktop->moveWindow(window.id, x, 0);
+    window = host.desktop->moveWindow(window.id, x, 0, host.soon());
+    ASSERT_NE(window.id, 0u) << "the guest's window was not moved";
   }
   bool says(const std::string& line, std::chrono::milliseconds limit, size_t times = 1) {
     return waitUntil([&] { return saidTimes(line) >= times; }, limit);
@@ -190,7 +191,8 @@ TEST(RemotePlay, ANativeGuestPlaysTheHostsGameAndAWatcherChangesNothing) {
   SharedGame host;
   host.share({"--state", "end.json"});
   if (HasFatalFailure()) return;
-  host.window = host.desktop->moveWindow(host.window.id, 0, 0);
+  host.window = host.desktop->moveWindow(host.window.id, 0, 0, host.soon());
+  ASSERT_NE(host.window.id, 0u) << "the host's window was not moved";
 
   NativeGuest guest;
   guest.join(host, 640);
@@ -281,7 +283,8 @@ TEST(RemotePlay, ANativeGuestWhoseConnectionDropsJoinsAgainWithTheWholePicture) 
   SharedGame host;
   host.share({});
   if (HasFatalFailure()) return;
-  host.window = host.desktop->moveWindow(host.window.id, 0, 0);
+  host.window = host.desktop->moveWindow(host.window.id, 0, 0, host.soon());
+  ASSERT_NE(host.window.id, 0u) << "the host's window was not moved";
   remotetest::TcpRelay relay(host.link.port);
   ASSERT_NE(relay.port(), 0);
   NativeGuest guest;

@@ -31,8 +31,7 @@ SimRun runSimulator(const std::string& arguments, bool withErrors = true) {
                                     folder.folder(),
                                     {},
                                     outPath,
-                                    withErrors ? "" : "/dev/null",
-                                    0})
+                                    withErrors ? "" : "/dev/null"})
                    .status;
   std::istringstream in(support::readFile(outPath));
   for (std::string line; std::getline(in, line);) run.lines.push_back(line);

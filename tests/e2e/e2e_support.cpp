@@ -81,7 +81,7 @@ Run runScript(const std::string& name, const std::string& script,
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   // Standard output and standard error together, in the order the program wrote them.
   run.exitStatus =
-      support::runProcess({DODEVOZ_BINARY, args, run.folder, {}, outPath, "", 0}).status;
+      support::runProcess({DODEVOZ_BINARY, args, run.folder, {}, outPath, ""}).status;
   run.output = support::readFile(outPath);
   std::string error;
   if (!parseJson(support::readFile(statePath), run.state, error)) run.output += "\n(state file: " + error + ")";

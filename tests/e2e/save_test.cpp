@@ -179,7 +179,7 @@ TEST(SavedMaze, TheMazeToolPicturesItByName) {
   ASSERT_TRUE(fs::exists(home.mazes() / "Pic"));
   const std::string outPath = (home.root() / "picture.txt").string();
   const int status =
-      support::runProcess({DODEVOZ_MAZE_TOOL, {"picture", "pic"}, home.root(), {}, outPath, "", 0})
+      support::runProcess({DODEVOZ_MAZE_TOOL, {"picture", "pic"}, home.root(), {}, outPath, ""})
           .status;
   const std::string picture = support::readFile(outPath);
   ASSERT_EQ(status, 0) << picture;

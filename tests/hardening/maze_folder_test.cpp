@@ -88,8 +88,7 @@ TEST(MazeFolder, NamesThatAreNotPlainFilesOfTheFolderAreRefused) {
         hardening::dodevozBinary(),
         {"--headless", "--script", "script.txt", "--state", "after.json", "--maze-dir",
          dir.path("mazes")},
-        dir, {}, 120);
-    ASSERT_FALSE(r.timedOut);
+        dir);
     ASSERT_EQ(r.status, 0) << r.err;
     const hardening::Json before = hardening::readJsonFile(dir.path("before.json"));
     const hardening::Json after = hardening::readJsonFile(dir.path("after.json"));

@@ -30,14 +30,15 @@ TEST(OutputPaths, UnwritablePlacesAreRefusedBeforeTheGameStarts) {
       {"file/out", "file is not a folder"},
       {"/proc/dodevoz-out", "folder /proc is not writable"},  // even for the superuser
       {"folder", "it is a folder"},
-      {"fifo", "the file exists and is not writable"},        // a FIFO nobody reads
+      // A FIFO nobody reads: a run that opened it to write would block there until the test
+      // run's hang guard ends the test.
+      {"fifo", "the file exists and is not writable"},
   };
   for (const char* option : {"--screenshot", "--state", "--audio"}) {
     for (const Place& p : places) {
       const hardening::Result r = hardening::run(
           hardening::dodevozBinary(), {"--headless", "--script", "script.txt", option, p.path}, dir);
       const std::string what = std::string(option) + " " + p.path;
-      EXPECT_FALSE(r.timedOut) << what;
       EXPECT_EQ(r.status, 2) << what << ": " << r.err;
       EXPECT_NE(r.err.find(option), std::string::npos) << what << ": " << r.err;
       EXPECT_NE(r.err.find(p.reason), std::string::npos) << what << ": " << r.err;

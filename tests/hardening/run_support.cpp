@@ -7,13 +7,12 @@ namespace hardening {
 namespace fs = std::filesystem;
 
 Result run(const std::string& program, const std::vector<std::string>& args,
-           const ScratchFolder& folder, const std::vector<std::string>& env, int seconds) {
+           const ScratchFolder& folder, const std::vector<std::string>& env) {
   const std::string outPath = folder.path(".stdout"), errPath = folder.path(".stderr");
   const support::ProcessResult ran =
-      support::runProcess({program, args, folder.folder(), env, outPath, errPath, seconds});
+      support::runProcess({program, args, folder.folder(), env, outPath, errPath});
   Result r;
   r.status = ran.status;
-  r.timedOut = ran.timedOut;
   r.out = readFile(outPath);
   r.err = readFile(errPath);
   return r;

@@ -24,7 +24,7 @@ Result runDodevoz(const std::vector<std::string>& args, const ScratchFolder& fol
   const std::string outPath = folder.path("stdout.txt"), errPath = folder.path("stderr.txt");
   Result r;
   r.status =
-      support::runProcess({DODEVOZ_BINARY, args, folder.folder(), {}, outPath, errPath, 0}).status;
+      support::runProcess({DODEVOZ_BINARY, args, folder.folder(), {}, outPath, errPath}).status;
   r.out = hosttest::readFile(outPath);
   r.err = hosttest::readFile(errPath);
   return r;

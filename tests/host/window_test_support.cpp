@@ -412,16 +412,19 @@ void Desktop::key(unsigned long keysym, bool down) {
   x().sync(d, False);
 }
 
-WindowPlace Desktop::moveWindow(unsigned long window, int x0, int y0) {
+WindowPlace Desktop::moveWindow(unsigned long window, int x0, int y0,
+                                std::chrono::milliseconds limit) {
   x().moveWindow(c_->display, window, x0, y0);
   x().sync(c_->display, False);
-  // The window is where it was asked to be once the X server says so.
-  for (int tries = 0; tries < 100; ++tries) {
+  // The window is where it was asked to be once the X server says so (at once without a window
+  // manager, once the manager has moved it with one).
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
     const WindowPlace p = place(window);
-    if (p.x == x0 && p.y == y0) return p;
+    if (p.id != 0 && p.x == x0 && p.y == y0) return p;
+    if (std::chrono::steady_clock::now() >= end) return {};
     std::this_thread::sleep_for(10ms);
   }
-  return place(window);
 }
 
 void Desktop::focus(unsigned long window) {

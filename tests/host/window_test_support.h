@@ -138,8 +138,10 @@ class Desktop {
   void press(const std::vector<unsigned long>& keys);
   // Presses (down) or lets go of one key at once, and returns when the X server has it.
   void key(unsigned long keysym, bool down);
-  // Moves the window's top left corner to (x, y) of the screen, as a user dragging it would.
-  WindowPlace moveWindow(unsigned long window, int x, int y);
+  // Moves the window's top left corner to (x, y) of the screen, as a user dragging it would, and
+  // waits until the X server reports it there: its new place, or no window (id 0) when the
+  // server has not put it there within `limit`.
+  WindowPlace moveWindow(unsigned long window, int x, int y, std::chrono::milliseconds limit);
   // Gives the window the keyboard, as a click on it would under a window manager (without one, a
   // program may take the keyboard for its window when it shows it).
   void focus(unsigned long window);

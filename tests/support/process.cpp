@@ -1,13 +1,10 @@
 #include "support/process.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace support {
 
@@ -42,20 +39,7 @@ ProcessResult runProcess(const ProcessRun& run) {
   if (pid == 0) startProgram(run);
   if (pid < 0) return r;
   int wstatus = 0;
-  if (run.seconds <= 0) {
-    if (::waitpid(pid, &wstatus, 0) != pid) return r;
-  } else {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(run.seconds);
-    while (::waitpid(pid, &wstatus, WNOHANG) != pid) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &wstatus, 0);
-        r.timedOut = true;
-        return r;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
+  if (::waitpid(pid, &wstatus, 0) != pid) return r;
   if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
   return r;
 }

@@ -16,15 +16,16 @@ struct ProcessRun {
   // Standard output goes to outPath, standard error to errPath, or with the output into the
   // same file when errPath is "".
   std::string outPath, errPath;
-  // A run still going after this many seconds is killed; 0 waits for it however long it takes.
-  int seconds = 0;
 };
 
 struct ProcessResult {
   int status = -1;  // the exit status, or -1 when the program did not exit (a signal)
-  bool timedOut = false;
 };
 
+// Runs the program and waits for its end, however long a busy machine makes it take. Nothing here
+// stops a run: a headless game ends at its script's end or at its --max-frames limit at the
+// latest, which counts display frames of machine time; a program that hangs in real time is
+// stopped by the test run's own hang guard (ctest's TIMEOUT, tests/CMakeLists.txt).
 ProcessResult runProcess(const ProcessRun& run);
 
 }  // namespace support

@@ -4,8 +4,8 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
-import { commonestLetter, dropFile, openGame, playArea, servePageToBrowser, startVgaGame, state,
-         waitForGame, waitForState, waitForTurn, waitFrames } from './harness.mjs';
+import { commonestLetter, dropFile, openGame, patience, playArea, servePageToBrowser, startVgaGame,
+         state, waitForGame, waitForState, waitForTurn, waitFrames } from './harness.mjs';
 
 // The state without the clock's fields, which go on counting across a reload.
 function withoutClock(s) {
@@ -14,7 +14,9 @@ function withoutClock(s) {
   return rest;
 }
 
-// Waits until the log the page keeps in IndexedDB is the whole log of the visit so far.
+// Waits until the log the page keeps in IndexedDB is the whole log of the visit so far. The page
+// writes what the log gained at least every half second, so two seconds (140 frames) of patience
+// see it through.
 async function logStored(page) {
   await page.waitForFunction(async () => {
     const db = await new Promise((resolve, reject) => {
@@ -28,7 +30,7 @@ async function logStored(page) {
     });
     db.close();
     return pieces.join('') === window.dodevozLog() && window.dodevozLog().length > 0;
-  }, null, { polling: 100, timeout: 20000 });
+  }, null, { polling: 100, timeout: patience(page, 140) });
 }
 
 // The state once the game has come to rest: the same, but for the clock, half a second later.
@@ -40,12 +42,13 @@ async function settled(page) {
   }
 }
 
-// Waits until the page's state, but for the clock, is `want`.
-async function waitForSameState(page, want, timeout = 20000) {
+// Waits until the page's state, but for the clock, is `want`, for what comes at most `frames`
+// display frames from now.
+async function waitForSameState(page, want, frames) {
   return waitForState(page, (s, text) => {
     const { frames, ticks, ...rest } = s;
     return JSON.stringify(rest) === text;
-  }, JSON.stringify(want), timeout);
+  }, JSON.stringify(want), frames);
 }
 
 async function threeMoves(page) {
@@ -69,12 +72,14 @@ describe('the play log on the page', () => {
     const before = await settled(page);
     await logStored(page);
     const log = await page.evaluate(() => window.dodevozLog());
+    // Resuming plays the log's frames again: as many as the game took at most.
+    const played = (await state(page)).frames;
     assert.match(log, /^version \d/);
     assert.match(log, /\nticks \d+\n/);
 
     await page.reload();
     await waitForGame(page);
-    const resumed = await waitForSameState(page, before);
+    const resumed = await waitForSameState(page, before, played + 1400);
     assert.deepEqual(withoutClock(resumed), before);
     // The resumed game's log holds the old one's steps, and goes on.
     assert.ok((await page.evaluate(() => window.dodevozLog())).startsWith(log.split('\ncheck ')[0]));
@@ -93,6 +98,8 @@ describe('the play log on the page', () => {
     await threeMoves(page);
     const before = await settled(page);
     const log = await page.evaluate(() => window.dodevozLog());
+    // The replay plays the game's frames again: it takes as many as the game took at most.
+    const played = (await state(page)).frames;
     await page.click('#new-game');
     await waitForGame(page);
     await waitForState(page, (s) => s.screen === 'notice');
@@ -100,7 +107,7 @@ describe('the play log on the page', () => {
     await dropFile(page, 'dodevoz-replay.log', Array.from(Buffer.from(log)));
     await page.waitForEvent('load');
     await waitForGame(page);
-    const replayed = await waitForSameState(page, before, 120000);
+    const replayed = await waitForSameState(page, before, played + 1400);
     assert.deepEqual(withoutClock(replayed), before);
     assert.deepEqual(page.errors, []);
     await context.close();

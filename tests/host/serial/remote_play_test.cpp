@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "host/host_test_support.h"
@@ -96,7 +97,8 @@ struct NativeGuest {
     window = host.desktop->findWindow(title.c_str(), host.patience.forFrames(70),
                                       Desktop::TitleMatch::Beginning);
     ASSERT_NE(window.id, 0u) << program->out() << program->err();
-    window = host.desktop->moveWindow(window.id, x, y);
+    window = host.desktop->moveWindow(window.id, x, y, host.soon());
+    ASSERT_NE(window.id, 0u) << "the guest's window was not moved";
   }
   // Whether the window shows each of `texts` (in the PC's 8x16 characters, in its colour) in the
   // margin below its picture, and none of `absent`, within `limit`; the picture itself is the
@@ -170,21 +172,41 @@ void expectSameScreenshots(SharedGame& host, NativeGuest& guest) {
   EXPECT_TRUE(same) << "the host's and the guest's screenshots never agreed";
 }
 
-// Reads the watcher's messages until the host's picture has stayed as it is for a second and a
-// half: the game waits for the next key (a move is a stream of frames without such a pause).
-bool untilQuiet(TestGuest& watcher, std::chrono::milliseconds limit) {
-  return waitUntil(
-      [&] {
-        std::string m;
-        const size_t before = watcher.rowMessages() + watcher.wholePictures();
-        const auto start = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - start < 1500ms) {
-          watcher.next(m, 100ms);
-          if (watcher.rowMessages() + watcher.wholePictures() != before) return false;
-        }
-        return true;
-      },
-      limit);
+// What the host's side panel shows, as the play loop writes it at the top of each turn: after a
+// game has started, after a command such as F5 and after a move has been played out, just before
+// the game waits for the next key. During a move the panel keeps what it showed before.
+enum class Panel {
+  leftToMove,   // "Left Move" in rows 17 and 18 at the left edge, nothing there at the right
+  rightToMove,  // "Right Move" at the right edge, nothing there at the left
+  twoPlayers,   // "Two Player" in rows 14 and 15 at the left edge: two play at the one keyboard
+};
+
+// Whether anything is written in the panel's six text cells from `column` (1 or 75 of the 80 x 25
+// text grid), rows `firstRow` and `firstRow + 1`: a pixel there that is not black.
+bool panelWritten(const host::remote::IndexedPicture& p, int column, int firstRow) {
+  const int cellWidth = p.width / 80, cellHeight = p.height / 25;
+  for (int y = (firstRow - 1) * cellHeight; y < (firstRow + 1) * cellHeight; ++y)
+    for (int x = (column - 1) * cellWidth; x < (column + 5) * cellWidth; ++x)
+      if (p.palette[p.pixels[static_cast<size_t>(y * p.width + x)]] != 0) return true;
+  return false;
+}
+
+bool panelShows(const TestGuest& watcher, Panel what) {
+  const host::remote::PictureDecoder& d = watcher.picture();
+  if (!d.hasPicture() || d.screen() != "play") return false;
+  const bool left = panelWritten(d.picture(), 1, 17), right = panelWritten(d.picture(), 75, 17);
+  switch (what) {
+    case Panel::leftToMove: return left && !right;
+    case Panel::rightToMove: return right && !left;
+    case Panel::twoPlayers: return panelWritten(d.picture(), 1, 14);
+  }
+  return false;
+}
+
+// Reads the watcher's messages until the host's picture shows `what` on its side panel: the
+// turn, or the command, is over and the game waits for the next key.
+bool untilPanelShows(TestGuest& watcher, Panel what, std::chrono::milliseconds limit) {
+  return watcher.readUntil([&] { return panelShows(watcher, what); }, limit);
 }
 
 // Cells of the play area of the state's layout holding the letter `c`.
@@ -202,7 +224,8 @@ TEST(RemotePlay, ANativeGuestPlaysTheHostsGameAndAWatcherChangesNothing) {
   SharedGame host;
   host.share({"--state", "end.json"});
   if (HasFatalFailure()) return;
-  host.window = host.desktop->moveWindow(host.window.id, 0, 0);
+  host.window = host.desktop->moveWindow(host.window.id, 0, 0, host.soon());
+  ASSERT_NE(host.window.id, 0u) << "the host's window was not moved";
 
   NativeGuest guest;
   guest.join(host, 640);
@@ -263,13 +286,15 @@ TEST(RemotePlay, ANativeGuestPlaysTheHostsGameAndAWatcherChangesNothing) {
   ASSERT_TRUE(watcher.readUntil([&] { return watcher.rowMessages() > rowsBeforeF5; }, host.soon()));
   expectSameScreenshots(host, guest);
 
-  for (const auto& [key, letter] : {std::pair{XK_e, 'e'}, std::pair{XK_t, 't'}}) {
+  for (const auto& [key, letter, next] : {std::tuple{XK_e, 'e', Panel::rightToMove},
+                                          std::tuple{XK_t, 't', Panel::leftToMove}}) {
     host.desktop->focus(guest.window.id);
     const size_t rowsBefore = watcher.rowMessages();
     host.desktop->press({static_cast<unsigned long>(key)});
     EXPECT_TRUE(watcher.readUntil([&] { return watcher.rowMessages() > rowsBefore; }, host.soon()))
         << "no picture changed after the letter " << letter;
-    EXPECT_TRUE(untilQuiet(watcher, host.patience.forFrames(70 * 60)));
+    EXPECT_TRUE(untilPanelShows(watcher, next, host.patience.forFrames(70 * 60)))
+        << "the move of the letter " << letter << " did not hand the turn on";
     expectSameScreenshots(host, guest);
     EXPECT_EQ(watcher.picture().screen(), "play");
   }
@@ -314,7 +339,8 @@ TEST(RemotePlay, ANativeGuestWhoseConnectionDropsJoinsAgainWithTheWholePicture) 
   SharedGame host;
   host.share({});
   if (HasFatalFailure()) return;
-  host.window = host.desktop->moveWindow(host.window.id, 0, 0);
+  host.window = host.desktop->moveWindow(host.window.id, 0, 0, host.soon());
+  ASSERT_NE(host.window.id, 0u) << "the host's window was not moved";
   remotetest::TcpRelay relay(host.link.port);
   ASSERT_NE(relay.port(), 0);
   NativeGuest guest;
@@ -332,7 +358,7 @@ TEST(RemotePlay, ANativeGuestWhoseConnectionDropsJoinsAgainWithTheWholePicture) 
   ASSERT_TRUE(watcher.waitForScreen("title", host.soon()));
   host.desktop->press({XK_space});
   ASSERT_TRUE(watcher.waitForScreen("play", host.soon()));
-  ASSERT_TRUE(untilQuiet(watcher, host.patience.forFrames(70 * 60)));
+  ASSERT_TRUE(untilPanelShows(watcher, Panel::leftToMove, host.patience.forFrames(70 * 60)));
   expectSameScreenshots(host, guest);
 
   // Cut: the guest says it has lost the host, and the host frees the player's place.
@@ -351,7 +377,7 @@ TEST(RemotePlay, ANativeGuestWhoseConnectionDropsJoinsAgainWithTheWholePicture) 
   const size_t rowsBefore = watcher.rowMessages();
   host.desktop->press({XK_F5});
   ASSERT_TRUE(watcher.readUntil([&] { return watcher.rowMessages() > rowsBefore; }, host.soon()));
-  ASSERT_TRUE(untilQuiet(watcher, host.patience.forFrames(70 * 60)));
+  ASSERT_TRUE(untilPanelShows(watcher, Panel::twoPlayers, host.patience.forFrames(70 * 60)));
   {
     hosttest::Picture a, b;
     ASSERT_TRUE(hosttest::readPng(screenshotOf(host, host.window, *host.game, host.runDir), a));
@@ -374,7 +400,7 @@ TEST(RemotePlay, ANativeGuestWhoseConnectionDropsJoinsAgainWithTheWholePicture) 
   EXPECT_TRUE(
       watcher.readUntil([&] { return watcher.rowMessages() > rowsBeforeMove; }, host.soon()))
       << "the rejoined guest's letter was no move";
-  EXPECT_TRUE(untilQuiet(watcher, host.patience.forFrames(70 * 60)));
+  EXPECT_TRUE(untilPanelShows(watcher, Panel::rightToMove, host.patience.forFrames(70 * 60)));
   expectSameScreenshots(host, guest);
   host.desktop->closeWindow(guest.window.id);
   EXPECT_EQ(guest.program->wait(host.soon()), 0) << guest.program->err();

@@ -361,7 +361,7 @@ TEST(WindowFaults, OwnExitWritesStateAndScreenshot) {
             "wait 5\nkey ESC\n");
   Child reference({DODEVOZ_BINARY, "--headless", "--script", "script.txt", "--state", "end.json"},
                   environmentWith({}, {}), ref);
-  ASSERT_EQ(reference.wait(60s), 0) << reference.err();
+  ASSERT_EQ(reference.waitForEnd(), 0) << reference.err();
   support::Json expected;
   ASSERT_TRUE(readState(ref.path("end.json"), expected));
 

@@ -23,7 +23,6 @@ using hosttest::ScratchFolder;
 using windowtest::Child;
 using windowtest::Desktop;
 using windowtest::environmentWith;
-using namespace std::chrono_literals;
 
 std::string mazesFolder() { return std::string(DODEVOZ_SOURCE_DIR) + "/mazes"; }
 
@@ -122,7 +121,7 @@ std::vector<hosttest::Picture> stagePictures(const std::vector<Stage>& stages) {
   dir.write("script.txt", script);
   Child run({DODEVOZ_BINARY, "--headless", "--maze-dir", mazesFolder(), "--script", "script.txt"},
             environmentWith({}, {}), dir);
-  EXPECT_EQ(run.wait(120s), 0) << run.err();
+  EXPECT_EQ(run.waitForEnd(), 0) << run.err();
   std::vector<hosttest::Picture> pictures(stages.size());
   for (size_t i = 0; i < stages.size(); ++i)
     EXPECT_TRUE(hosttest::readPng(dir.path("stage-" + std::to_string(i) + ".png"), pictures[i]));
@@ -162,7 +161,7 @@ void expectReplayGivesTheSameEnd(const ScratchFolder& windowDir) {
   Child run({DODEVOZ_BINARY, "--headless", "--script", windowDir.path("play.log"), "--maze-dir",
              mazesFolder(), "--state", "end.json", "--screenshot", "end.png"},
             environmentWith({}, {}), replay);
-  ASSERT_EQ(run.wait(120s), 0) << run.err();
+  ASSERT_EQ(run.waitForEnd(), 0) << run.err();
   const std::string windowState = hosttest::readFile(windowDir.path("end.json"));
   ASSERT_FALSE(windowState.empty());
   EXPECT_EQ(hosttest::readFile(replay.path("end.json")), windowState);
@@ -180,7 +179,7 @@ int replayLog(const std::string& log, std::string& err) {
   dir.write("play.log", log);
   Child run({DODEVOZ_BINARY, "--headless", "--script", "play.log", "--maze-dir", mazesFolder()},
             environmentWith({}, {}), dir);
-  const int status = run.wait(120s);
+  const int status = run.waitForEnd();
   err = run.err();
   return status;
 }
@@ -296,7 +295,7 @@ hosttest::Picture helpPage() {
   dir.write("script.txt", "key e\nkey SPACE\nwait 30\nkey F10\nwait 60\nshot help.png\n");
   Child run({DODEVOZ_BINARY, "--headless", "--script", "script.txt"}, environmentWith({}, {}), dir);
   hosttest::Picture picture;
-  EXPECT_EQ(run.wait(60s), 0) << run.err();
+  EXPECT_EQ(run.waitForEnd(), 0) << run.err();
   EXPECT_TRUE(hosttest::readPng(dir.path("help.png"), picture));
   return picture;
 }

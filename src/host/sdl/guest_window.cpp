@@ -67,7 +67,7 @@ class GuestWindow {
 
   remote::PictureDecoder picture_;
   std::vector<uint32_t> frame_;
-  std::vector<remote::SpeakerChange> speaker_;
+  std::vector<pc::SpeakerChange> speaker_;
   bool leftAltHeld_ = false;
   std::string title_;
   std::string said_;
@@ -145,8 +145,7 @@ int GuestWindow::run(const remote::Invitation& invitation) {
     speaker_.clear();
     link_->takeSpeaker(speaker_);
     if (audio_) {
-      for (const remote::SpeakerChange& c : speaker_)
-        audio_->speakerChanged(c.time, {c.sounding, c.divisor});
+      for (const pc::SpeakerChange& c : speaker_) audio_->speakerChanged(c.t, c.state);
     }
     showState();
   }

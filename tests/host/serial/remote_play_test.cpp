@@ -156,7 +156,7 @@ bool untilQuiet(TestGuest& watcher, std::chrono::milliseconds limit) {
 
 // Cells of the play area of the state's layout holding the letter `c`.
 int cellsOf(const support::Json& state, char c) {
-  const LayoutGeometry& layout = support::boardLayout(state["bigGlyphs"].asInt() == 1);
+  const LayoutGeometry& layout = support::boardGeometry(state["bigGlyphs"].asInt() == 1);
   int n = 0;
   for (int row = 1; row <= layout.lastRow; ++row)
     for (int col = layout.firstCol; col <= layout.lastCol; ++col)

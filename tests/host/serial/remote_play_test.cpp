@@ -57,7 +57,7 @@ struct SharedGame : windowtest::GameWindow {
       launcher = {"ip", "netns", "exec", remotetest::hostNetns()};
     args.insert(args.begin(),
                 {"--mute", "--scale", "1", "--remote-host", remotetest::hostAddress() + ":0",
-                 "--maze-dir", std::string(DODEVOZ_SOURCE_DIR) + "/mazes"});
+                 "--maze-dir", support::sourceMazes()});
     start(args);
     if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(

@@ -11,5 +11,5 @@ void playTone(int16_t f, int16_t n);
 void playSweep();
 void playBlip();
 
-// savedSpeakerBits back to its value at program start (for tests and the batch simulator).
+// savedSpeakerBits back to its value at program start (part of resetGameRecords).
 void resetSoundState();

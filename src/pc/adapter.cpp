@@ -100,12 +100,6 @@ void adapterSetMode(VideoMode mode) {
 
 VideoMode adapterMode() { return theAdapter.mode; }
 
-uint16_t adapterStartAddress() { return startAddress(theAdapter); }
-
-uint8_t adapterPlaneByte(int plane, uint16_t offset) { return theAdapter.planes[plane & 3][offset]; }
-
-uint8_t adapterB800Byte(uint16_t offset) { return theAdapter.b800[offset % kB800Bytes]; }
-
 void resetAdapter() {
   notePictureChange();
   AdapterState& a = theAdapter;

@@ -7,9 +7,10 @@
 //   the host      Host, Nanos, SpeakerState, SpeakerChange, MachineStop           machine.h
 //   keyboard      keyboardPushCharacter, keyboardPushExtended                     keyboard.h
 //                 the key codes, kEnter .. kCtrlPageUp (keyboard.h includes them)  key_codes.h
-//   mouse         mouseSetState, mouseScreen (the driver's screen size),          mouse_driver.h
-//                 mousePointerVisible, hostPointerHidden
-//   picture       renderFrame, blinkOnInFrame, pictureBlinks, currentFrameSize,   render.h
+//   mouse         mouseSetState, mouseScreen and MouseScreen (the driver's        mouse_driver.h
+//                 screen size), mousePointerVisible, hostPointerHidden
+//   picture       renderFrame, blinkOnInFrame, pictureBlinks,                     render.h
+//                 nextBlinkChangeFrame, currentFrameSize, FrameSize,
 //                 kMaxFrameWidth, kMaxFrameHeight, paletteRgb
 //                 pictureChangeCount                                              picture_changes.h
 //                 ShownPicture (the picture on a host's screen, frame by frame)   shown_picture.h
@@ -21,7 +22,10 @@
 //                 decodeUtf8
 //   fonts         font8x8, font8x14, font8x16 (the BIOS character sets, for a     fonts.h
 //                 host's own text beside the picture)
-//   files         setMazeFolders, setSaveFolder, setSavedFileListener             dos_files.h
+//   files         setMazeFolders, setSaveFolder, setSavedFileListener,            dos_files.h
+//                 DiskAnswer, setDiskListener and DiskListener (a recording
+//                 hears the disk's answers), setDiskReplay and DiskReplay (a
+//                 replay gives them back instead of the disk)
 //   clock         tickCountNow                                                    bios_clock.h
 //   state file    machineStateJson, setGameStateReporter                          state_report.h
 //                 StateWriter (also for a host's own JSON reports)                state_writer.h

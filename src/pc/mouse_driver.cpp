@@ -98,11 +98,11 @@ MouseScreen mouseScreen() { return {640, adapterMode() == VideoMode::Ega640x350 
 
 void drawMousePointer(uint32_t* rgb, int width, int height, int firstRow, int endRow) {
   if (!mouse.visible || width <= 0 || height <= 0) return;
-  // The frame's size tells the mode: 350 lines in mode 10h, 200 in mode 6; the text mode's
-  // 400-line picture shows the driver's 640 x 200 virtual screen.
-  const int virtualHeight = height == 350 ? 350 : 200;
-  const int px = std::clamp(mouse.x, 0, 639) * width / 640;
-  const int py = std::clamp(mouse.y, 0, virtualHeight - 1) * height / virtualHeight;
+  // The driver's screen stretched over the frame: the text mode's 400-line picture shows the
+  // driver's 640 x 200 virtual screen at double height.
+  const MouseScreen screen = mouseScreen();
+  const int px = std::clamp(mouse.x, 0, screen.width - 1) * width / screen.width;
+  const int py = std::clamp(mouse.y, 0, screen.height - 1) * height / screen.height;
   for (int row = 0; row < kPointerHeight && py + row < height; ++row) {
     if (py + row < firstRow || py + row >= endRow) continue;
     uint32_t* line = rgb + static_cast<std::ptrdiff_t>(py + row) * width;

@@ -29,8 +29,9 @@ struct MouseScreen {
   int height;
 };
 MouseScreen mouseScreen();
-// Draws the pointer over a rendered frame of `width` x `height` pixels (called by renderFrame),
-// on its rows from `firstRow` up to but not including `endRow` only.
+// Draws the pointer over a rendered frame of the current mode, `width` x `height` pixels, over
+// which the driver's screen (mouseScreen) is stretched (called by renderFrame), on its rows from
+// `firstRow` up to but not including `endRow` only.
 void drawMousePointer(uint32_t* rgb, int width, int height, int firstRow = 0, int endRow = 1 << 30);
 
 // The driver as at power-on: the pointer hidden at (320, 100), no button held.

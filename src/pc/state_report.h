@@ -1,4 +1,5 @@
-// The machine and game state as the state file (JSON) shows it, for tests and tools.
+// The machine and game state as the state file (JSON) shows it: what the hosts write for --state,
+// and what the tests and tools read.
 #pragma once
 #include <string>
 

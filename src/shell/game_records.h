@@ -1,5 +1,5 @@
-// Every record of the game, in one list: what the program, the batch simulator and the tests put
-// back to its value at program start before they run the game or a part of it.
+// Every record of the game, in one list: what the program puts back to its value at every start,
+// and the tools, benchmarks and tests likewise before they run the game or a part of it.
 #pragma once
 #include "common/move_view.h"
 #include "display/board_move_view.h"

@@ -6,6 +6,7 @@
 #include "common/board.h"
 #include "display_machine.h"
 #include "pc/adapter.h"
+#include "support/adapter_memory.h"
 
 namespace displaytest {
 namespace {
@@ -83,10 +84,10 @@ TEST_F(BlitTest, CgaGlyphRowsAlternateBetweenTheBanks) {
   useAdapter(CGA);
   const uint8_t rows[3] = {0xF0, 0x0F, 0xAA};
   drawGlyph(5, 3, 1, 3, rows);  // odd first row: odd bank
-  EXPECT_EQ(pc::adapterB800Byte(8192 + 1 * 80 + 5), 0xF0);
-  EXPECT_EQ(pc::adapterB800Byte(2 * 80 + 5), 0x0F);
-  EXPECT_EQ(pc::adapterB800Byte(8192 + 2 * 80 + 5), 0xAA);
-  EXPECT_EQ(pc::adapterB800Byte(1 * 80 + 5), 0x00);  // the even line above is untouched
+  EXPECT_EQ(support::adapterB800Byte(8192 + 1 * 80 + 5), 0xF0);
+  EXPECT_EQ(support::adapterB800Byte(2 * 80 + 5), 0x0F);
+  EXPECT_EQ(support::adapterB800Byte(8192 + 2 * 80 + 5), 0xAA);
+  EXPECT_EQ(support::adapterB800Byte(1 * 80 + 5), 0x00);  // the even line above is untouched
   const Picture p = capturePicture();
   EXPECT_EQ(p.at(40, 3), 15);
   EXPECT_EQ(p.at(44, 3), 0);
@@ -98,9 +99,9 @@ TEST_F(BlitTest, CgaGlyphRowsAlternateBetweenTheBanks) {
 TEST_F(BlitTest, CgaFillCrossesTheBanks) {
   useAdapter(CGA);
   fillRect(2, 7, 1, 2, 0xFF, 0x0000);
-  EXPECT_EQ(pc::adapterB800Byte(8192 + 3 * 80 + 2), 0xFF);
-  EXPECT_EQ(pc::adapterB800Byte(4 * 80 + 2), 0xFF);
-  EXPECT_EQ(pc::adapterB800Byte(3 * 80 + 2), 0x00);
+  EXPECT_EQ(support::adapterB800Byte(8192 + 3 * 80 + 2), 0xFF);
+  EXPECT_EQ(support::adapterB800Byte(4 * 80 + 2), 0xFF);
+  EXPECT_EQ(support::adapterB800Byte(3 * 80 + 2), 0x00);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "pc/frame_clock.h"
 #include "pc/machine.h"
 #include "pc/power_on.h"
+#include "support/adapter_memory.h"
 #include "support/recording_host.h"
 
 namespace displaytest {
@@ -36,7 +37,7 @@ class CapturingHost : public support::RecordingHost {
  public:
   void frameStarted(uint64_t n) override {
     support::RecordingHost::frameStarted(n);
-    startAddresses.push_back(pc::adapterStartAddress());
+    startAddresses.push_back(support::adapterStartAddress());
     if (capture) pictures.push_back(capturePicture());
   }
 

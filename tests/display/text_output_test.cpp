@@ -10,6 +10,7 @@
 #include "display_machine.h"
 #include "pc/adapter.h"
 #include "pc/text_grid.h"
+#include "support/adapter_memory.h"
 
 namespace displaytest {
 namespace {
@@ -114,16 +115,16 @@ TEST_F(TextOutputTest, ColourTextRowsColoursOneRowOrClearsAndColoursTheScreen) {
   display.videoBase = 0xA000;
   colourTextRows(0x1E, 25);
   EXPECT_EQ(display.videoBase, 0xB800);
-  for (int offset = 3841; offset <= 3999; offset += 2) ASSERT_EQ(pc::adapterB800Byte(static_cast<uint16_t>(offset)), 0x1E);
-  EXPECT_EQ(pc::adapterB800Byte(3839), 0x07);
-  EXPECT_EQ(pc::adapterB800Byte(3840 + 8), 'x');  // the characters are kept
+  for (int offset = 3841; offset <= 3999; offset += 2) ASSERT_EQ(support::adapterB800Byte(static_cast<uint16_t>(offset)), 0x1E);
+  EXPECT_EQ(support::adapterB800Byte(3839), 0x07);
+  EXPECT_EQ(support::adapterB800Byte(3840 + 8), 'x');  // the characters are kept
 
   display.videoBase = 0xA000;
   colourTextRows(0x02, 0);
   EXPECT_EQ(display.videoBase, 0xB800);
   EXPECT_EQ(pc::adapterMode(), pc::VideoMode::Text80x25);
-  for (int offset = 1; offset < 4000; offset += 2) ASSERT_EQ(pc::adapterB800Byte(static_cast<uint16_t>(offset)), 0x02);
-  EXPECT_EQ(pc::adapterB800Byte(3840 + 8), ' ');  // the mode set cleared the text
+  for (int offset = 1; offset < 4000; offset += 2) ASSERT_EQ(support::adapterB800Byte(static_cast<uint16_t>(offset)), 0x02);
+  EXPECT_EQ(support::adapterB800Byte(3840 + 8), ' ');  // the mode set cleared the text
   EXPECT_EQ(cursorColumn(), 1);
   EXPECT_EQ(cursorRow(), 1);
 }
@@ -133,7 +134,7 @@ TEST_F(TextOutputTest, ColourTextRowsIgnoresRowsOffTheScreen) {
   colourTextRows(0x4F, 26);
   colourTextRows(0x4F, -1);
   for (int offset = 1; offset < 4200; offset += 2) {
-    ASSERT_NE(pc::adapterB800Byte(static_cast<uint16_t>(offset)), 0x4F) << offset;
+    ASSERT_NE(support::adapterB800Byte(static_cast<uint16_t>(offset)), 0x4F) << offset;
   }
 }
 

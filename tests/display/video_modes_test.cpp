@@ -10,6 +10,7 @@
 #include "display_machine.h"
 #include "pc/bios_clock.h"
 #include "pc/video_memory.h"
+#include "support/adapter_memory.h"
 #include "support/pixel_index.h"
 
 namespace displaytest {
@@ -51,9 +52,9 @@ TEST_F(VideoModesTest, ProbeGivesUpAfterTwoToThreeTicksAndWaitsThenReturnAtOnce)
 TEST_F(VideoModesTest, DisplayStartTakesBothBytes) {
   useAdapter(VGA);
   setDisplayStart(0x9AA0);
-  EXPECT_EQ(pc::adapterStartAddress(), 0x9AA0);
+  EXPECT_EQ(support::adapterStartAddress(), 0x9AA0);
   setDisplayStart(0x0012);
-  EXPECT_EQ(pc::adapterStartAddress(), 0x0012);
+  EXPECT_EQ(support::adapterStartAddress(), 0x0012);
 }
 
 TEST_F(VideoModesTest, EnterGraphicsModePerAdapter) {
@@ -65,7 +66,7 @@ TEST_F(VideoModesTest, EnterGraphicsModePerAdapter) {
     EXPECT_EQ(display.videoBase, 0xA000);
     EXPECT_EQ(display.textRowPx, 14);
     EXPECT_EQ(textColour, 15);
-    for (int plane = 0; plane < 4; ++plane) EXPECT_EQ(pc::adapterPlaneByte(plane, 60000), 0);
+    for (int plane = 0; plane < 4; ++plane) EXPECT_EQ(support::adapterPlaneByte(plane, 60000), 0);
   }
   textColour = 9;
   gameState.videoType = CGA;
@@ -107,7 +108,7 @@ TEST_P(SlideTest, BeginScreenSlidesTheOldPictureDownThenShowsTheBlackArea) {
       EXPECT_EQ(host.pictures[k].at(100, line - 1), 0) << "frame " << k;
     }
   }
-  EXPECT_EQ(pc::adapterStartAddress(), 37536);
+  EXPECT_EQ(support::adapterStartAddress(), 37536);
   EXPECT_EQ(textColour, 15);
   EXPECT_TRUE(allPixels(capturePicture(), 0, 0, kWidth, 350, 0));
 }
@@ -126,7 +127,7 @@ TEST_P(SlideTest, RevealScreenRaisesTheNewPictureFromBelowTheBottomEdge) {
     EXPECT_EQ(host.pictures[k].at(100, 350 - k * c.linesPerFrame), 15) << "frame " << k;
   }
   EXPECT_EQ(host.startAddresses[0], 37536);
-  EXPECT_EQ(pc::adapterStartAddress(), 0);
+  EXPECT_EQ(support::adapterStartAddress(), 0);
   EXPECT_EQ(support::pixelIndexAt(100, 0), 15);
 }
 
@@ -134,9 +135,9 @@ TEST_P(SlideTest, WithoutRetraceBothSlidesStillEndInPlace) {
   retraceUsable = 0;
   const uint64_t frames = pc::framesBegun();
   beginScreen();
-  EXPECT_EQ(pc::adapterStartAddress(), 37536);
+  EXPECT_EQ(support::adapterStartAddress(), 37536);
   revealScreen();
-  EXPECT_EQ(pc::adapterStartAddress(), 0);
+  EXPECT_EQ(support::adapterStartAddress(), 0);
   EXPECT_EQ(pc::framesBegun(), frames);
 }
 
@@ -172,7 +173,7 @@ TEST_F(VideoModesTest, CgaAndEgaScreensChangeWithoutSliding) {
     fillRect(0, 0, 80, 10, 0xFF, 0x0000);
     revealScreen();
     EXPECT_EQ(pc::framesBegun(), start);
-    EXPECT_EQ(pc::adapterStartAddress(), 0);
+    EXPECT_EQ(support::adapterStartAddress(), 0);
     EXPECT_EQ(support::pixelIndexAt(5, 5), 15);
   }
 }

@@ -20,7 +20,7 @@ std::string lettersUntilTheEnd() {
 
 // Cells of the play area of the state's layout holding a code in [low, high].
 int countCodes(const e2e::Run& run, const e2e::Json& state, int low, int high) {
-  const LayoutGeometry& layout = support::boardLayout(state["bigGlyphs"].asInt() == 1);
+  const LayoutGeometry& layout = support::boardGeometry(state["bigGlyphs"].asInt() == 1);
   const int firstCol = layout.firstCol, lastCol = layout.lastCol, lastRow = layout.lastRow;
   int n = 0;
   for (int row = 1; row <= lastRow; ++row)

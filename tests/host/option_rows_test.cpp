@@ -51,8 +51,16 @@ TEST(OptionRows, HelpShowsEveryRowWithItsValueAndHost) {
 TEST(OptionRows, TheWindowKeepsItsOptionsUnderTheirNamesWithTheSameLargestScale) {
   const std::string text = host::formatSettings(host::WindowSettings{});
   for (const host::OptionRow& row : host::optionRows()) {
-    const std::string key = std::string(row.name).substr(2) + " = ";
-    EXPECT_EQ(text.find("\n" + key) != std::string::npos, row.windowSetting) << row.name;
+    const std::string name = std::string(row.name).substr(2);
+    EXPECT_EQ(text.find("\n" + name + " = ") != std::string::npos, row.windowSetting) << row.name;
+    if (!row.windowSetting) continue;
+    // The header's line of the key ends with the option's help, as --help gives it.
+    const size_t at = text.find("#   " + name + " ");
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string line = text.substr(at, text.find('\n', at) - at);
+    const std::string help = host::optionHelp(row);
+    EXPECT_EQ(line.substr(line.size() - help.size()), help) << line;
+    EXPECT_NE(host::usageText().find(help), std::string::npos) << help;
   }
   const host::OptionRow* scale = host::findOptionRow("--scale");
   ASSERT_NE(scale, nullptr);

@@ -90,7 +90,7 @@ TEST(RemoteWire, EveryMessageStartsWithItsKindAndLength) {
   for (const std::string& m :
        {host::remote::welcomeMessage(host::remote::Role::Play, 5), host::remote::pongMessage(7),
         host::remote::screenMessage("play"), host::remote::endedMessage("The game has ended"),
-        host::remote::speakerMessage({{1, true, 1193}, {2, false, 1193}})}) {
+        host::remote::speakerMessage({{1, {true, 1193}}, {2, {false, 1193}}})}) {
     Kind kind;
     const uint8_t* payload = nullptr;
     size_t size = 0;

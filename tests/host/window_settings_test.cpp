@@ -51,6 +51,32 @@ TEST(WindowSettingsText, RoundTripsEveryField) {
   }
 }
 
+// A file as the window wrote it before its header came from the option rows: it still loads, and
+// a rewrite keeps its lines.
+TEST(WindowSettingsText, ReadsAFileOfTheEarlierHeader) {
+  const std::string earlier =
+      "# DODEVOZ window settings, read when the game starts and written when it ends.\n"
+      "# One \"key = value\" a line; a line starting with # is a comment. An option given on the\n"
+      "# command line wins over its line here for that run.\n"
+      "#   scale          0 fits the desktop; 1 to 16 opens the window at that many times 640 x 480\n"
+      "#   fullscreen     true or false (Alt+Enter or F11 switches it while playing)\n"
+      "#   integer-scale  true or false: whole scale factors only, with black borders\n"
+      "#   mute           true or false\n"
+      "#   window-width, window-height: the window's last size; 0 when not known\n"
+      "\n"
+      "scale = 3\n"
+      "fullscreen = true\n"
+      "integer-scale = true\n"
+      "mute = true\n"
+      "window-width = 1024\n"
+      "window-height = 768\n";
+  WindowSettings s;
+  std::string error;
+  ASSERT_TRUE(host::parseSettings(earlier, s, error)) << error;
+  EXPECT_EQ(s, someSettings());
+  EXPECT_EQ(host::formatSettings(s, earlier), earlier);
+}
+
 TEST(WindowSettingsText, ReadsWhatAPlayerWrites) {
   WindowSettings s;
   std::string error;

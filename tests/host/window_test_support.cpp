@@ -3,8 +3,6 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,58 +73,31 @@ bool onPath(const char* program) {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+support::ProcessRun childRun(const std::vector<std::string>& argv,
+                             const std::vector<std::string>& env,
+                             const hosttest::ScratchFolder& folder, const std::string& logName,
+                             int keepFd) {
+  support::ProcessRun run;
+  run.program = argv.at(0);
+  run.args.assign(argv.begin() + 1, argv.end());
+  run.folder = folder.folder();
+  run.env = env;
+  run.wholeEnvironment = true;
+  run.outPath = folder.path(logName + "out.txt");
+  run.errPath = folder.path(logName + "err.txt");
+  run.keepFd = keepFd;
+  return run;
+}
+
+}  // namespace
+
 Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
              const hosttest::ScratchFolder& folder, const std::string& logName, int keepFd)
-    : outPath_(folder.path(logName + "out.txt")), errPath_(folder.path(logName + "err.txt")) {
-  // Everything the child needs is made before the fork.
-  std::vector<std::string> a = argv, e = env;
-  std::vector<char*> av, ev;
-  for (std::string& s : a) av.push_back(s.data());
-  for (std::string& s : e) ev.push_back(s.data());
-  av.push_back(nullptr);
-  ev.push_back(nullptr);
-  const std::string dir = folder.folder().string();
-  pid_ = ::fork();
-  if (pid_ == 0) {
-    const int out = ::open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || err < 0 || ::chdir(dir.c_str()) != 0) ::_exit(126);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    if (keepFd >= 0) ::fcntl(keepFd, F_SETFD, 0);
-    ::execvpe(av[0], av.data(), ev.data());
-    ::_exit(127);
-  }
-}
-
-Child::~Child() {
-  if (pid_ > 0 && wait(0ms) < 0) {
-    ::kill(pid_, SIGTERM);
-    if (wait(3s) < 0) {
-      ::kill(pid_, SIGKILL);
-      wait(3s);
-    }
-  }
-}
-
-int Child::wait(std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (status_ < 0 && pid_ > 0) {
-    int ws = 0;
-    if (::waitpid(pid_, &ws, WNOHANG) == pid_) {
-      status_ = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
-      break;
-    }
-    if (std::chrono::steady_clock::now() >= end) break;
-    std::this_thread::sleep_for(10ms);
-  }
-  return status_;
-}
-
-int Child::waitForEnd() {
-  while (status_ < 0 && pid_ > 0) wait(std::chrono::hours(1));
-  return status_;
-}
+    : Process(childRun(argv, env, folder, logName, keepFd)),
+      outPath_(folder.path(logName + "out.txt")),
+      errPath_(folder.path(logName + "err.txt")) {}
 
 std::string Child::out() const { return hosttest::readFile(outPath_); }
 std::string Child::err() const { return hosttest::readFile(errPath_); }

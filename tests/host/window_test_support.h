@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host_test_support.h"
+#include "support/process.h"
 
 namespace windowtest {
 
@@ -28,32 +29,20 @@ bool onPath(const char* program);
 // it used is left out.
 std::vector<std::string> programLines(const std::string& err);
 
-// A child process run in `folder`, its standard output and error in files there.
-class Child {
+// A program run beside the test in `folder` with the whole environment `env` (environmentWith),
+// its standard output and error in the files LOGNAMEout.txt and LOGNAMEerr.txt there.
+class Child : public support::Process {
  public:
   // `keepFd` stays open in the child (for Xvfb's -displayfd).
   Child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
         const hosttest::ScratchFolder& folder, const std::string& logName = "std",
         int keepFd = -1);
-  ~Child();
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
 
-  bool started() const { return pid_ > 0; }
-  int pid() const { return pid_; }
-  // Waits up to `limit` for the child to end: its exit status (128 + signal when killed), or -1
-  // while it runs on.
-  int wait(std::chrono::milliseconds limit);
-  // Waits for a child that ends by itself (a headless run, which its frame limit ends at the
-  // latest), however long a busy machine makes it take: its exit status.
-  int waitForEnd();
   std::string out() const;
   std::string err() const;
 
  private:
   std::string outPath_, errPath_;
-  int pid_ = -1;
-  int status_ = -1;
 };
 
 // Xvfb at 1280 x 1024 on a display number it picks itself, for the length of one test. It is

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/pixel_index.h"
+#include "support/adapter_memory.h"
 #include "video_test_support.h"
 
 namespace pctest {
@@ -55,20 +56,20 @@ TEST_F(AdapterTest, MapMaskSelectsThePlanesAStoreReaches) {
     setMapMask(static_cast<uint8_t>(1 << p));
     storeVideoByte(kA000, 100, planeBytes[p]);
   }
-  for (int p = 0; p < 4; ++p) EXPECT_EQ(pc::adapterPlaneByte(p, 100), planeBytes[p]);
+  for (int p = 0; p < 4; ++p) EXPECT_EQ(support::adapterPlaneByte(p, 100), planeBytes[p]);
   const int expected[8] = {7, 3, 5, 1, 6, 2, 4, 8};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(pixelIndexAt(20 * 8 + i, 1), expected[i]) << "pixel " << i;
 
   // Map Mask 0 writes nothing; a mask of two planes writes those two only.
   setMapMask(0x00);
   storeVideoByte(kA000, 100, 0x00);
-  for (int p = 0; p < 4; ++p) EXPECT_EQ(pc::adapterPlaneByte(p, 100), planeBytes[p]);
+  for (int p = 0; p < 4; ++p) EXPECT_EQ(support::adapterPlaneByte(p, 100), planeBytes[p]);
   setMapMask(0x06);
   storeVideoByte(kA000, 100, 0x00);
-  EXPECT_EQ(pc::adapterPlaneByte(0, 100), 0xF0);
-  EXPECT_EQ(pc::adapterPlaneByte(1, 100), 0x00);
-  EXPECT_EQ(pc::adapterPlaneByte(2, 100), 0x00);
-  EXPECT_EQ(pc::adapterPlaneByte(3, 100), 0x01);
+  EXPECT_EQ(support::adapterPlaneByte(0, 100), 0xF0);
+  EXPECT_EQ(support::adapterPlaneByte(1, 100), 0x00);
+  EXPECT_EQ(support::adapterPlaneByte(2, 100), 0x00);
+  EXPECT_EQ(support::adapterPlaneByte(3, 100), 0x01);
 }
 
 TEST_F(AdapterTest, LoadReadsThePlaneOfTheReadMap) {
@@ -90,7 +91,7 @@ TEST_F(AdapterTest, RegistersReadBackThroughTheirPorts) {
   pc::outPortWord(0x3CE, 0x0301);
   EXPECT_EQ(pc::inPortByte(0x3CF), 0x03);
   setStartAddress(0x1234);
-  EXPECT_EQ(pc::adapterStartAddress(), 0x1234);
+  EXPECT_EQ(support::adapterStartAddress(), 0x1234);
   pc::outPortByte(0x3D4, 0x0C);
   EXPECT_EQ(pc::inPortByte(0x3D5), 0x12);
 }
@@ -146,27 +147,27 @@ TEST_F(AdapterTest, ModeSetClearsAsTheBiosDoes) {
   pc::biosSetVideoMode(0x10);
   EXPECT_EQ(pc::adapterMode(), pc::VideoMode::Ega640x350);
   for (int p = 0; p < 4; ++p) {
-    EXPECT_EQ(pc::adapterPlaneByte(p, 0), 0);
-    EXPECT_EQ(pc::adapterPlaneByte(p, 60000), 0);
+    EXPECT_EQ(support::adapterPlaneByte(p, 0), 0);
+    EXPECT_EQ(support::adapterPlaneByte(p, 60000), 0);
   }
-  EXPECT_EQ(pc::adapterStartAddress(), 0);
+  EXPECT_EQ(support::adapterStartAddress(), 0);
   uint8_t row = 99, column = 99;
   pc::biosReadCursor(row, column);
   EXPECT_EQ(row, 0);
   EXPECT_EQ(column, 0);
   // Map Mask back to all planes, set/reset off: a store lands as it is in every plane.
   storeVideoByte(kA000, 1, 0x0F);
-  for (int p = 0; p < 4; ++p) EXPECT_EQ(pc::adapterPlaneByte(p, 1), 0x0F);
+  for (int p = 0; p < 4; ++p) EXPECT_EQ(support::adapterPlaneByte(p, 1), 0x0F);
 
   pc::biosSetVideoMode(0x06);
   storeVideoByte(kB800, 0x2100, 0xAA);
   pc::biosSetVideoMode(0x06);
-  EXPECT_EQ(pc::adapterB800Byte(0x2100), 0);
+  EXPECT_EQ(support::adapterB800Byte(0x2100), 0);
 
   pc::biosSetVideoMode(0x03);
   for (int cell : {0, 1999}) {
-    EXPECT_EQ(pc::adapterB800Byte(static_cast<uint16_t>(cell * 2)), 0x20);
-    EXPECT_EQ(pc::adapterB800Byte(static_cast<uint16_t>(cell * 2 + 1)), 0x07);
+    EXPECT_EQ(support::adapterB800Byte(static_cast<uint16_t>(cell * 2)), 0x20);
+    EXPECT_EQ(support::adapterB800Byte(static_cast<uint16_t>(cell * 2 + 1)), 0x07);
   }
 }
 
@@ -176,7 +177,7 @@ TEST_F(AdapterTest, UnknownModeNumbersChangeNothing) {
   storeVideoByte(kA000, 0, 0xFF);
   pc::biosSetVideoMode(0x13);
   EXPECT_EQ(pc::adapterMode(), pc::VideoMode::Ega640x350);
-  EXPECT_EQ(pc::adapterPlaneByte(0, 0), 0xFF);
+  EXPECT_EQ(support::adapterPlaneByte(0, 0), 0xFF);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "pc/render.h"
 #include "pc/shown_picture.h"
 #include "pc/video_memory.h"
+#include "support/adapter_memory.h"
 #include "support/pixel_index.h"
 #include "video_test_support.h"
 
@@ -242,7 +243,7 @@ TEST_F(RenderTest, TheMousePointerIsDrawnOverTheFrameNotIntoMemory) {
   pc::renderFrame(frame.data());
   EXPECT_NE(at(201, 102), 0x000000u);  // inside the arrow, just below its tip
   EXPECT_EQ(support::pixelIndexAt(201, 102), 0);
-  EXPECT_EQ(pc::adapterPlaneByte(0, 102 * 80 + 25), 0);
+  EXPECT_EQ(support::adapterPlaneByte(0, 102 * 80 + 25), 0);
 }
 
 TEST_F(RenderTest, FrameSizeFollowsTheMode) {

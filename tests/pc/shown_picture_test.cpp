@@ -13,6 +13,7 @@
 #include "pc/render.h"
 #include "pc/shown_picture.h"
 #include "pc/video_memory.h"
+#include "support/adapter_memory.h"
 #include "video_test_support.h"
 
 namespace pctest {
@@ -34,7 +35,7 @@ struct Lcg {
 // stores, now and then a change that moves or repaints the whole picture.
 void doSomething(Lcg& r) {
   const uint32_t kind = r.next(1000);
-  const uint16_t start = pc::adapterStartAddress();
+  const uint16_t start = support::adapterStartAddress();
   if (kind < 500) {  // a store to the planes, most of them on the page shown
     const uint16_t offset = r.next(4) == 0 ? static_cast<uint16_t>(r.next(65536))
                                            : static_cast<uint16_t>(start + r.next(28000));

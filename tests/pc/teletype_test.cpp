@@ -7,6 +7,7 @@
 #include "pc/speaker.h"
 #include "pc/text_grid.h"
 #include "recording_host.h"
+#include "support/adapter_memory.h"
 #include "support/pixel_index.h"
 #include "video_test_support.h"
 
@@ -165,9 +166,9 @@ TEST_F(AdapterTest, TeletypeChangesOnlyTheCharacterByteInTextMode) {
   pc::storeVideoByte(kB800, (10 * 80 + 4) * 2 + 1, 0x1E);  // yellow on blue
   biosSetCursor(10, 4);
   put("Q", 2);
-  EXPECT_EQ(pc::adapterB800Byte((10 * 80 + 4) * 2), 'Q');
-  EXPECT_EQ(pc::adapterB800Byte((10 * 80 + 4) * 2 + 1), 0x1E);
-  EXPECT_EQ(pc::adapterB800Byte((10 * 80 + 5) * 2 + 1), 0x07);
+  EXPECT_EQ(support::adapterB800Byte((10 * 80 + 4) * 2), 'Q');
+  EXPECT_EQ(support::adapterB800Byte((10 * 80 + 4) * 2 + 1), 0x1E);
+  EXPECT_EQ(support::adapterB800Byte((10 * 80 + 5) * 2 + 1), 0x07);
 }
 
 TEST_F(AdapterTest, TextModeScrollFillsTheNewRowWithTheAttributeAtTheCursor) {
@@ -178,12 +179,12 @@ TEST_F(AdapterTest, TextModeScrollFillsTheNewRowWithTheAttributeAtTheCursor) {
   biosSetCursor(24, 9);
   put("\n");
   for (int column = 0; column < 80; ++column) {
-    EXPECT_EQ(pc::adapterB800Byte(static_cast<uint16_t>((24 * 80 + column) * 2)), 0x20);
-    EXPECT_EQ(pc::adapterB800Byte(static_cast<uint16_t>((24 * 80 + column) * 2 + 1)), 0x4E);
+    EXPECT_EQ(support::adapterB800Byte(static_cast<uint16_t>((24 * 80 + column) * 2)), 0x20);
+    EXPECT_EQ(support::adapterB800Byte(static_cast<uint16_t>((24 * 80 + column) * 2 + 1)), 0x4E);
   }
   // The old last row moved up with its attributes.
-  EXPECT_EQ(pc::adapterB800Byte((23 * 80 + 9) * 2 + 1), 0x4E);
-  EXPECT_EQ(pc::adapterB800Byte((23 * 80 + 8) * 2 + 1), 0x02);
+  EXPECT_EQ(support::adapterB800Byte((23 * 80 + 9) * 2 + 1), 0x4E);
+  EXPECT_EQ(support::adapterB800Byte((23 * 80 + 8) * 2 + 1), 0x02);
 }
 
 class BellTest : public MachineTest {

@@ -20,7 +20,7 @@ namespace fixture {
 // The rule fields of the two board geometries, from the game's geometry table.
 inline void useLayout(bool big) {
   gameState.bigGlyphs = big ? 1 : 0;
-  setBoardBounds(support::boardLayout(big));
+  setBoardBounds(support::boardGeometry(big));
 }
 inline void useSmallLayout() { useLayout(false); }
 inline void useBigLayout() { useLayout(true); }

@@ -13,6 +13,7 @@
 #include "pc/machine.h"
 #include "pc/power_on.h"
 #include "pc/text_grid.h"
+#include "support/adapter_memory.h"
 #include "support/pixel_index.h"
 
 namespace fixture {
@@ -33,7 +34,7 @@ inline std::vector<uint8_t> screenBytes() {
   std::vector<uint8_t> bytes;
   bytes.reserve(4 * 28000);
   for (int plane = 0; plane < 4; ++plane) {
-    for (uint16_t offset = 0; offset < 28000; ++offset) bytes.push_back(pc::adapterPlaneByte(plane, offset));
+    for (uint16_t offset = 0; offset < 28000; ++offset) bytes.push_back(support::adapterPlaneByte(plane, offset));
   }
   return bytes;
 }

@@ -6,7 +6,7 @@ namespace support {
 
 // The row of the small (big == false) or big board layout; the bounds are the same on every
 // adapter.
-inline const LayoutGeometry& boardLayout(bool big) {
+inline const LayoutGeometry& boardGeometry(bool big) {
   return layoutGeometry(big ? kBigLayout : kSmallLayout, VGA);
 }
 

@@ -139,7 +139,7 @@ bool mazeOfFileBytes(const std::vector<uint8_t>& bytes, Maze& maze, std::string&
     maze.cells[static_cast<size_t>(e)] = static_cast<int16_t>(v);
   }
   const int16_t marker = maze.cells[0];
-  if (marker != kSmallLayoutMark && marker != BIG_LAYOUT_MARK) {
+  if (!isMazeMarker(marker)) {
     error = "cell 0 holds " + std::to_string(marker) + ", not a layout mark (27 or 28)";
     return false;
   }

@@ -1,10 +1,13 @@
 // man-page: a manual page from its template and the program's own --help text, so that the
 // options of the page are always those the program gives.
-//   man-page TEMPLATE HELP.txt OUT
+//   man-page TEMPLATE HELP.txt OUT [SETTINGS.txt]
 // The template is roff. Its line ".\" OPTIONS FROM --help" becomes one tagged paragraph (.TP) for
 // every entry of the help text: a line indented by two spaces that holds a term (an option, or a
 // command with its arguments), two or more spaces, and the term's description, which may go on
 // over more deeply indented lines. An entry without a description is the term alone.
+// With SETTINGS.txt, the comment header of a new settings file (settings-header), the line
+// ".\" KEYS FROM SETTINGS" becomes a tagged paragraph for every key the header names: its comment
+// lines, without their "# ", are entries as those of the help text are.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -16,6 +19,7 @@
 namespace {
 
 constexpr const char* kMarker = ".\\\" OPTIONS FROM --help";
+constexpr const char* kKeysMarker = ".\\\" KEYS FROM SETTINGS";
 
 struct Entry {
   std::string term;
@@ -39,6 +43,14 @@ std::vector<std::string> splitLines(const std::string& text) {
 size_t indentOf(const std::string& line) {
   const size_t first = line.find_first_not_of(' ');
   return first == std::string::npos ? line.size() : first;
+}
+
+// The comment lines of a settings file's header, each without its "# ".
+std::vector<std::string> headerLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const std::string& line : lines)
+    if (line.rfind("#", 0) == 0) out.push_back(line.size() > 1 ? line.substr(2) : "");
+  return out;
 }
 
 std::vector<Entry> helpEntries(const std::vector<std::string>& lines) {
@@ -110,11 +122,11 @@ std::string optionsText(const std::vector<Entry>& entries) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: man-page TEMPLATE HELP.txt OUT\n";
+  if (argc != 4 && argc != 5) {
+    std::cerr << "usage: man-page TEMPLATE HELP.txt OUT [SETTINGS.txt]\n";
     return 2;
   }
-  std::string templateText, help;
+  std::string templateText, help, settings;
   if (!readFile(argv[1], templateText) || !readFile(argv[2], help)) {
     std::cerr << "man-page: cannot read " << argv[1] << " or " << argv[2] << "\n";
     return 1;
@@ -124,18 +136,42 @@ int main(int argc, char** argv) {
     std::cerr << "man-page: " << argv[2] << " lists no options\n";
     return 1;
   }
+  std::vector<Entry> keys;
+  if (argc == 5) {
+    if (!readFile(argv[4], settings)) {
+      std::cerr << "man-page: cannot read " << argv[4] << "\n";
+      return 1;
+    }
+    keys = helpEntries(headerLines(splitLines(settings)));
+    if (keys.empty()) {
+      std::cerr << "man-page: " << argv[4] << " names no keys\n";
+      return 1;
+    }
+  }
   std::string page;
-  bool placed = false;
+  bool placed = false, keysPlaced = false;
   for (const std::string& line : splitLines(templateText)) {
     if (line == kMarker) {
       page += optionsText(entries);
       placed = true;
+    } else if (line == kKeysMarker) {
+      if (keys.empty()) {
+        std::cerr << "man-page: " << argv[1] << " has the line " << kKeysMarker
+                  << ", but no settings header was given\n";
+        return 1;
+      }
+      page += optionsText(keys);
+      keysPlaced = true;
     } else {
       page += line + "\n";
     }
   }
   if (!placed) {
     std::cerr << "man-page: " << argv[1] << " has no line " << kMarker << "\n";
+    return 1;
+  }
+  if (!keys.empty() && !keysPlaced) {
+    std::cerr << "man-page: " << argv[1] << " has no line " << kKeysMarker << "\n";
     return 1;
   }
   std::ofstream out(argv[3], std::ios::binary);

@@ -103,7 +103,7 @@ class Link final : public GuestLink {
     return true;
   }
 
-  void takeSpeaker(std::vector<SpeakerChange>& changes) override {
+  void takeSpeaker(std::vector<pc::SpeakerChange>& changes) override {
     const std::lock_guard<std::mutex> hold(lock_);
     changes.insert(changes.end(), speaker_.begin(), speaker_.end());
     speaker_.clear();
@@ -265,13 +265,13 @@ class Link final : public GuestLink {
       case Kind::Speaker: {
         const size_t count = in.u16();
         for (size_t i = 0; i < count && in.ok(); ++i) {
-          SpeakerChange c;
-          c.time = in.u64();
-          c.sounding = in.u8() != 0;
-          c.divisor = in.u16();
+          pc::SpeakerChange c{};
+          c.t = in.u64();
+          c.state.sounding = in.u8() != 0;
+          c.state.divisor = in.u16();
           if (!in.ok()) break;
-          seen(c.time, arrived);
-          c.time = c.time + offset_ + audioDelay_;
+          seen(c.t, arrived);
+          c.t = c.t + offset_ + audioDelay_;
           speaker_.push_back(c);
         }
         break;
@@ -352,7 +352,7 @@ class Link final : public GuestLink {
   LinkState state_;
   PictureDecoder picture_;
   bool pictureChanged_ = false;
-  std::vector<SpeakerChange> speaker_;
+  std::vector<pc::SpeakerChange> speaker_;
   bool offsetKnown_ = false;
   int64_t offsetGap_ = 0;
   uint64_t offset_ = 0;

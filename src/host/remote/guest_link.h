@@ -45,7 +45,7 @@ class GuestLink {
   // otherwise.
   virtual bool takePicture(PictureDecoder& picture) = 0;
   // The speaker changes that came since the last call, their times on the guest's clock.
-  virtual void takeSpeaker(std::vector<SpeakerChange>& changes) = 0;
+  virtual void takeSpeaker(std::vector<pc::SpeakerChange>& changes) = 0;
   virtual void sendKey(bool extended, uint8_t code) = 0;
   virtual void sendMouse(int x, int y, uint8_t buttons) = 0;
 };

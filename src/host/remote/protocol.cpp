@@ -211,14 +211,14 @@ std::string endedMessage(const std::string& why) {
   return w.finish();
 }
 
-std::string speakerMessage(const std::vector<SpeakerChange>& changes) {
+std::string speakerMessage(const std::vector<pc::SpeakerChange>& changes) {
   MessageWriter w(Kind::Speaker);
   const size_t n = changes.size() < kMaxSpeakerChanges ? changes.size() : kMaxSpeakerChanges;
   w.u16(static_cast<uint16_t>(n));
   for (size_t i = 0; i < n; ++i) {
-    w.u64(changes[i].time);
-    w.u8(changes[i].sounding ? 1 : 0);
-    w.u16(changes[i].divisor);
+    w.u64(changes[i].t);
+    w.u8(changes[i].state.sounding ? 1 : 0);
+    w.u16(changes[i].state.divisor);
   }
   return w.finish();
 }

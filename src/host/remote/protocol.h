@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include "pc/host_api.h"
+
 namespace host::remote {
 
 enum class Kind : uint8_t {
@@ -130,13 +132,8 @@ std::string screenMessage(const std::string& name);
 std::string pongMessage(uint64_t stamp);
 std::string endedMessage(const std::string& why);
 
-struct SpeakerChange {
-  uint64_t time = 0;
-  bool sounding = false;
-  uint16_t divisor = 0;
-  bool operator==(const SpeakerChange&) const = default;
-};
-std::string speakerMessage(const std::vector<SpeakerChange>& changes);
+// The speaker's changes as the machine gives them, each at its machine time.
+std::string speakerMessage(const std::vector<pc::SpeakerChange>& changes);
 // The most changes one Speaker message carries; more are sent in several.
 constexpr size_t kMaxSpeakerChanges = 4096;
 

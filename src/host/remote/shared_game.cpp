@@ -165,7 +165,7 @@ class Server final : public SharedGame {
   uint16_t port() const override { return port_; }
   int guestCount() const override { return guestCount_.load(); }
   void pictureShown(const Shown& shown) override;
-  void speakerChanged(uint64_t time, bool sounding, uint16_t divisor) override;
+  void speakerChanged(pc::Nanos t, const pc::SpeakerState& state) override;
   void takeInput(std::vector<GuestInput>& input) override;
 
   // The listener's thread.
@@ -211,7 +211,7 @@ class Server final : public SharedGame {
   uint64_t waitingTime_ = 0;
   int waitingMouseWidth_ = 0, waitingMouseHeight_ = 0;
   std::string waitingScreen_;
-  std::vector<SpeakerChange> waitingSpeaker_;
+  std::vector<pc::SpeakerChange> waitingSpeaker_;
   std::vector<GuestInput> waitingInput_;
   uint8_t buttonsTaken_ = 0;  // the buttons of the last mouse input the game took
   std::chrono::steady_clock::time_point pressTakenAt_;
@@ -694,14 +694,14 @@ void Server::pictureShown(const Shown& shown) {
   schedulePublish();
 }
 
-void Server::speakerChanged(uint64_t time, bool sounding, uint16_t divisor) {
+void Server::speakerChanged(pc::Nanos t, const pc::SpeakerState& state) {
   const std::lock_guard<std::mutex> hold(lock_);
-  waitingSpeaker_.push_back({time, sounding, divisor});
+  waitingSpeaker_.push_back({t, state});
   schedulePublish();
 }
 
 void Server::publish() {
-  std::vector<SpeakerChange> speaker;
+  std::vector<pc::SpeakerChange> speaker;
   bool picture = false;
   {
     const std::lock_guard<std::mutex> hold(lock_);
@@ -722,7 +722,7 @@ void Server::publish() {
   if (picture) latestEncoded_ = false;
   if (guests_.empty()) return;  // the latest picture is kept for the next guest
   for (size_t at = 0; at < speaker.size(); at += kMaxSpeakerChanges) {
-    const std::vector<SpeakerChange> part(
+    const std::vector<pc::SpeakerChange> part(
         speaker.begin() + static_cast<std::ptrdiff_t>(at),
         speaker.begin() +
             static_cast<std::ptrdiff_t>(std::min(speaker.size(), at + kMaxSpeakerChanges)));

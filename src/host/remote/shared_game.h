@@ -58,7 +58,7 @@ class SharedGame {
     std::string screen;
   };
   virtual void pictureShown(const Shown& shown) = 0;
-  virtual void speakerChanged(uint64_t time, bool sounding, uint16_t divisor) = 0;
+  virtual void speakerChanged(pc::Nanos t, const pc::SpeakerState& state) = 0;
   // The game's thread: the playing guest's input since the last call, appended to `input`.
   virtual void takeInput(std::vector<GuestInput>& input) = 0;
 };

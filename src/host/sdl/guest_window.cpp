@@ -108,7 +108,7 @@ class GuestWindow {
   std::vector<uint32_t> frame_;
   std::vector<uint32_t> blank_ =
       std::vector<uint32_t>(static_cast<size_t>(kNoPictureWidth) * kNoPictureHeight, 0);
-  std::vector<remote::SpeakerChange> speaker_;
+  std::vector<pc::SpeakerChange> speaker_;
   bool leftAltHeld_ = false;
   std::string title_;
   std::string said_;
@@ -188,8 +188,7 @@ int GuestWindow::run(const remote::Invitation& invitation) {
     speaker_.clear();
     link_->takeSpeaker(speaker_);
     if (audio_) {
-      for (const remote::SpeakerChange& c : speaker_)
-        audio_->speakerChanged(c.time, {c.sounding, c.divisor});
+      for (const pc::SpeakerChange& c : speaker_) audio_->speakerChanged(c.t, c.state);
     }
     showState();
   }

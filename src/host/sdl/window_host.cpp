@@ -449,7 +449,7 @@ void WindowHost::endRun(Nanos at) {
 
 void WindowHost::speakerChanged(Nanos t, const pc::SpeakerState& state) {
   if (audio_ && !fast_) audio_->speakerChanged(t, state);
-  if (shared_) shared_->speakerChanged(t, state.sounding, state.divisor);
+  if (shared_) shared_->speakerChanged(t, state);
   if (audioRest_ && !fast_) audioRest_->speakerChanged(t, state.sounding);
   if (keepSpeakerChanges_) speakerChanges_.push_back({t, state});
 }

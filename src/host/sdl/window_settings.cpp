@@ -12,7 +12,6 @@
 #include <ostream>
 #include <vector>
 
-#include "host/support/decimal.h"
 #include "host/support/printable.h"
 #include "host/support/user_folders.h"
 
@@ -20,71 +19,7 @@ namespace host {
 
 namespace {
 
-constexpr int kMinWindowSide = 200;  // below the window's own minimum; a smaller size is damage
-constexpr size_t kMaxQuoted = 40;    // of a bad value or key quoted in a message
-
-enum class Kind { Scale, Flag, Side };
-
-struct Key {
-  std::string name;
-  Kind kind;
-};
-
-// Every key of the file, in the order a new file lists them: the options the window keeps (as
-// their rows in the option table say, named without "--"), then the window's last size.
-std::vector<Key> makeKeys() {
-  std::vector<Key> keys;
-  for (const OptionRow& row : optionRows()) {
-    if (!row.windowSetting) continue;
-    keys.push_back(
-        {std::string(row.name).substr(2), row.kind == OptionKind::Flag ? Kind::Flag : Kind::Scale});
-  }
-  keys.push_back({"window-width", Kind::Side});
-  keys.push_back({"window-height", Kind::Side});
-  return keys;
-}
-const std::vector<Key> kKeys = makeKeys();
-const size_t kKeyCount = kKeys.size();
-
-// The largest scale: the command line's; the file also has 0, to fit the desktop.
-const int kMaxScale = static_cast<int>(findOptionRow("--scale")->max);
-
-constexpr char kHeaderTop[] =
-    "# DODEVOZ window settings, read when the game starts and written when it ends.\n"
-    "# One \"key = value\" a line; a line starting with # is a comment. An option given on the\n"
-    "# command line wins over its line here for that run.\n";
-constexpr char kHeaderRest[] =
-    "#   fullscreen     true or false (Alt+Enter or F11 switches it while playing)\n"
-    "#   integer-scale  true or false: whole scale factors only, with black borders\n"
-    "#   mute           true or false\n"
-    "#   window-width, window-height: the window's last size; 0 when not known\n";
-
-std::string header() {
-  return kHeaderTop +
-         ("#   scale          0 fits the desktop; 1 to " + std::to_string(kMaxScale) +
-          " opens the window at that many times 640 x 480\n") +
-         kHeaderRest;
-}
-
-int* intField(WindowSettings& s, std::string_view name) {
-  if (name == "scale") return &s.scale;
-  if (name == "window-width") return &s.windowWidth;
-  if (name == "window-height") return &s.windowHeight;
-  return nullptr;
-}
-
-bool* flagField(WindowSettings& s, std::string_view name) {
-  if (name == "fullscreen") return &s.fullscreen;
-  if (name == "integer-scale") return &s.integerScale;
-  if (name == "mute") return &s.mute;
-  return nullptr;
-}
-
-std::string valueText(const WindowSettings& settings, const Key& key) {
-  WindowSettings s = settings;
-  if (key.kind == Kind::Flag) return *flagField(s, key.name) ? "true" : "false";
-  return std::to_string(*intField(s, key.name));
-}
+constexpr size_t kMaxQuoted = 40;  // of a bad key quoted in a message
 
 std::string quoted(std::string_view text) {
   std::string out(1, '"');
@@ -112,45 +47,6 @@ bool splitLine(std::string_view line, std::string_view& key, std::string_view& v
   return true;
 }
 
-const Key* findKey(std::string_view name) {
-  for (const Key& key : kKeys)
-    if (name == key.name) return &key;
-  return nullptr;
-}
-
-bool setValue(const Key& key, std::string_view value, WindowSettings& s, std::string& error) {
-  uint64_t n = 0;
-  switch (key.kind) {
-    case Kind::Flag:
-      if (value == "true" || value == "yes" || value == "on" || value == "1")
-        *flagField(s, key.name) = true;
-      else if (value == "false" || value == "no" || value == "off" || value == "0")
-        *flagField(s, key.name) = false;
-      else {
-        error = key.name + " is true or false, not " + quoted(value);
-        return false;
-      }
-      return true;
-    case Kind::Scale:
-      if (!parseDecimal(value, kMaxScale, n)) {
-        error = key.name + " is a whole number from 0 to " + std::to_string(kMaxScale) + ", not " +
-                quoted(value);
-        return false;
-      }
-      *intField(s, key.name) = int(n);
-      return true;
-    case Kind::Side:
-      if (!parseDecimal(value, kMaxWindowSide, n) || (n != 0 && n < kMinWindowSide)) {
-        error = key.name + " is 0 or a number of pixels from " + std::to_string(kMinWindowSide) +
-                " to " + std::to_string(kMaxWindowSide) + ", not " + quoted(value);
-        return false;
-      }
-      *intField(s, key.name) = int(n);
-      return true;
-  }
-  return false;
-}
-
 std::vector<std::string_view> lines(std::string_view text) {
   std::vector<std::string_view> out;
   while (!text.empty()) {
@@ -160,6 +56,11 @@ std::vector<std::string_view> lines(std::string_view text) {
     text.remove_prefix(end + 1);
   }
   return out;
+}
+
+// A key's line of the file.
+std::string keyLine(const SettingsKey& key, const WindowSettings& settings) {
+  return key.name + " = " + settingsValueText(key, settings) + "\n";
 }
 
 std::string reasonOf(int error) { return std::strerror(error); }
@@ -172,7 +73,8 @@ bool parseSettings(std::string_view text, WindowSettings& settings, std::string&
     return false;
   }
   WindowSettings s;
-  std::vector<bool> seen(kKeyCount, false);
+  const std::span<const SettingsKey> keys = settingsKeys();
+  std::vector<bool> seen(keys.size(), false);
   int number = 0;
   for (std::string_view raw : lines(text)) {
     ++number;
@@ -188,20 +90,20 @@ bool parseSettings(std::string_view text, WindowSettings& settings, std::string&
       error = where + "not \"key = value\"";
       return false;
     }
-    const Key* key = findKey(name);
+    const SettingsKey* key = findSettingsKey(name);
     if (!key) {
       error = where + "unknown key " + quoted(name);
       return false;
     }
-    const auto index = static_cast<size_t>(key - kKeys.data());
+    const auto index = static_cast<size_t>(key - keys.data());
     if (seen[index]) {
       error = where + key->name + " is given twice";
       return false;
     }
     seen[index] = true;
     std::string why;
-    if (!setValue(*key, value, s, why)) {
-      error = where + why;
+    if (!readSettingsValue(*key, value, s, why)) {
+      error = where + why + ", not " + quoted(value);
       return false;
     }
   }
@@ -210,42 +112,41 @@ bool parseSettings(std::string_view text, WindowSettings& settings, std::string&
 }
 
 std::string formatSettings(const WindowSettings& settings, std::string_view previousText) {
+  const std::span<const SettingsKey> keys = settingsKeys();
   WindowSettings unused;
   std::string error;
   if (previousText.empty() || !parseSettings(previousText, unused, error)) {
-    std::string text = header();
+    std::string text = settingsHeader();
     text += "\n";
-    for (const Key& key : kKeys) text += key.name + " = " + valueText(settings, key) + "\n";
+    for (const SettingsKey& key : keys) text += keyLine(key, settings);
     return text;
   }
   std::string text;
-  std::vector<bool> written(kKeyCount, false);
+  std::vector<bool> written(keys.size(), false);
   for (std::string_view raw : lines(previousText)) {
     const std::string_view line = trimmed(raw);
     std::string_view name, value;
     if (!isComment(line) && splitLine(line, name, value)) {
-      const Key* key = findKey(name);
-      written[key - kKeys.data()] = true;
-      text += key->name + " = " + valueText(settings, *key) + "\n";
+      const SettingsKey* key = findSettingsKey(name);
+      written[static_cast<size_t>(key - keys.data())] = true;
+      text += keyLine(*key, settings);
     } else {
       text += std::string(raw) + "\n";
     }
   }
-  for (size_t i = 0; i < kKeyCount; ++i)
-    if (!written[i]) text += kKeys[i].name + " = " + valueText(settings, kKeys[i]) + "\n";
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (!written[i]) text += keyLine(keys[i], settings);
   return text;
 }
 
 WindowSettings settingsAtStart(const WindowSettings& file, const Options& commandLine) {
   WindowSettings s = file;
+  for (const SettingsKey& key : settingsKeys())
+    if (givenOnCommandLine(key, commandLine)) takeFromCommandLine(key, commandLine, s);
   if (commandLine.scale != 0) {
-    s.scale = commandLine.scale;
     s.windowWidth = 0;
     s.windowHeight = 0;
   }
-  s.fullscreen = file.fullscreen || commandLine.fullscreen;
-  s.integerScale = file.integerScale || commandLine.integerScale;
-  s.mute = file.mute || commandLine.mute;
   return s;
 }
 

@@ -1,5 +1,5 @@
-// The window's settings that last from one run to the next: scale, full screen, integer scaling,
-// mute and the window's last size, kept in $XDG_CONFIG_HOME/dodevoz/dodevoz.ini (by default
+// The window's settings that last from one run to the next: the options the window keeps and
+// the window's last size (their keys: host/support/window_settings_keys.h), kept in $XDG_CONFIG_HOME/dodevoz/dodevoz.ini (by default
 // ~/.config/dodevoz/dodevoz.ini) as "key = value" lines under a comment header. The game's own
 // options are not among them: every run starts the game as the game always starts.
 //
@@ -15,23 +15,12 @@
 #include <string_view>
 
 #include "host/support/options.h"
+#include "host/support/window_settings_keys.h"
 
 namespace host {
 
-struct WindowSettings {
-  int scale = 0;  // 0: fit the desktop; else 1..16 times 640 x 480
-  bool fullscreen = false;
-  bool integerScale = false;
-  bool mute = false;
-  int windowWidth = 0;  // the last size of the window (not full screen); 0 when not known
-  int windowHeight = 0;
-
-  bool operator==(const WindowSettings&) const = default;
-};
-
 // The largest settings file read; a larger one is damaged.
 constexpr size_t kMaxSettingsBytes = 64 * 1024;
-constexpr int kMaxWindowSide = 16384;
 
 // Reads the text of a settings file. False with a one-line reason ("line 3: unknown key "x"")
 // when any line is not a comment, a blank or one known key with a good value, or a key repeats.
@@ -42,9 +31,8 @@ bool parseSettings(std::string_view text, WindowSettings& settings, std::string&
 // otherwise a new file with its header.
 std::string formatSettings(const WindowSettings& settings, std::string_view previousText = {});
 
-// The settings a window starts with: the command line's scale, full screen, integer scaling and
-// mute where given, else the file's. A scale on the command line sets the size, not the file's
-// last size.
+// The settings a window starts with: each option the window keeps as the command line gives it,
+// else as the file has it. A scale on the command line sets the size, not the file's last size.
 WindowSettings settingsAtStart(const WindowSettings& file, const Options& commandLine);
 // The settings written when the program ends: the file's, with full screen and the window's size
 // as the window was left (a size of 0 keeps the file's).

@@ -115,8 +115,9 @@ constexpr OptionRow kOptionRows[] = {
      .max = 16,
      .what = "a whole factor from {min} to {max}",
      .help = "start at N times the picture size ({min}..{max})",
-     .number = [](Options& o, uint64_t n) { o.scale = static_cast<int>(n); },
-     .windowSetting = true},
+     .count = &Options::scale,
+     .windowSetting = true,
+     .absent = "fits the desktop"},
     {.name = "--fullscreen",
      .kind = OptionKind::Flag,
      .host = OptionHost::Window,
@@ -188,6 +189,18 @@ constexpr OptionRow kOptionRows[] = {
      .flag = &Options::version},
 };
 
+// A row the window keeps reaches its field the way the settings file reads and writes it.
+constexpr bool windowSettingsHaveTheirFields() {
+  for (const OptionRow& row : kOptionRows) {
+    if (!row.windowSetting) continue;
+    const bool flag = row.kind == OptionKind::Flag && row.flag != nullptr;
+    const bool count = row.kind == OptionKind::Number && row.count != nullptr && row.absent;
+    if (!flag && !count) return false;
+  }
+  return true;
+}
+static_assert(windowSettingsHaveTheirFields());
+
 // The help column of --help, and how each row's name and value are set before it.
 constexpr size_t kHelpColumn = 25;
 
@@ -226,7 +239,10 @@ bool setValue(const OptionRow& row, std::string_view value, Options& o, std::str
         error = name + " needs " + withLimits(row.what, row) + ", not \"" + printable(value) + "\"";
         return false;
       }
-      row.number(o, n);
+      if (row.count != nullptr)
+        o.*row.count = static_cast<int>(n);
+      else
+        row.number(o, n);
       return true;
     }
     case OptionKind::Parsed:
@@ -255,6 +271,12 @@ const OptionRow* findOptionRow(std::string_view name) {
   for (const OptionRow& row : kOptionRows)
     if (name == row.name) return &row;
   return nullptr;
+}
+
+std::string optionHelp(const OptionRow& row) {
+  std::string help = withLimits(row.help, row);
+  std::replace(help.begin(), help.end(), '\n', ' ');
+  return help;
 }
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {

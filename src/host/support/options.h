@@ -11,7 +11,19 @@
 
 namespace host {
 
-struct Options {
+// The options the window keeps from one run to the next, in its settings file
+// (window_settings_keys.h): those whose rows have windowSetting. Options holds them as they are,
+// and the settings file holds the same fields, never a copy field by field.
+struct WindowOptions {
+  int scale = 0;              // --scale N (window; 0 = fit the desktop)
+  bool fullscreen = false;    // --fullscreen
+  bool integerScale = false;  // --integer-scale
+  bool mute = false;          // --mute
+
+  bool operator==(const WindowOptions&) const = default;
+};
+
+struct Options : WindowOptions {
   bool headless = false;
   std::string script;          // --script FILE (headless)
   std::string screenshot;      // --screenshot FILE.png
@@ -21,10 +33,6 @@ struct Options {
   uint64_t maxFrames = 60000;  // --max-frames N (headless)
   bool unpaced = false;        // --unpaced
   std::string mazeDir;         // --maze-dir DIR
-  int scale = 0;               // --scale N (window; 0 = fit the desktop)
-  bool fullscreen = false;     // --fullscreen
-  bool integerScale = false;   // --integer-scale
-  bool mute = false;           // --mute
   std::string record;          // --record FILE (window): the play log, also written here
   std::string replay;          // --replay FILE (window): show a play log, the player may take over
   bool resume = false;         // --resume (window): go on with the last run cut short
@@ -62,20 +70,27 @@ struct OptionRow {
   // The help text, lines separated by '\n'; {min} and {max} stand for the limits.
   const char* help = "";
   // The value's place in Options: a flag is set to true, a text is given as it is, a number
-  // within the limits as parsed.
+  // within the limits as parsed, into its int field (count) or by its setter (number).
   bool Options::*flag = nullptr;
   std::string Options::*text = nullptr;
+  int Options::*count = nullptr;
   void (*number)(Options&, uint64_t) = nullptr;
   // A Parsed value: false with the one-line message when it is not one.
   bool (*parse)(Options&, std::string_view, std::string&) = nullptr;
-  // The window keeps this option in its settings file, under the name without "--".
+  // The window keeps this option in its settings file, under the name without "--": a flag, or
+  // a number in its count field, which the file may also give as 0, the option not given.
   bool windowSetting = false;
+  // For a number the window keeps: what the window does without the option ("fits the
+  // desktop"), as the settings file's header says of its 0.
+  const char* absent = nullptr;
 };
 
 // Every option, in the order --help lists them.
 std::span<const OptionRow> optionRows();
 // The row of `name` ("--scale"), or nullptr.
 const OptionRow* findOptionRow(std::string_view name);
+// The row's help as --help shows it, its limits filled in, its lines joined by spaces.
+std::string optionHelp(const OptionRow& row);
 
 // Parses argv. On a bad option returns false and puts a one-line message in `error`.
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);

@@ -58,7 +58,7 @@ struct SharedGame : windowtest::GameWindow {
       launcher = {"ip", "netns", "exec", remotetest::hostNetns()};
     args.insert(args.begin(),
                 {"--mute", "--scale", "1", "--remote-host", remotetest::hostAddress() + ":0",
-                 "--maze-dir", std::string(DODEVOZ_SOURCE_DIR) + "/mazes"});
+                 "--maze-dir", support::sourceMazes()});
     start(args);
     if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(
@@ -211,7 +211,7 @@ bool untilPanelShows(TestGuest& watcher, Panel what, std::chrono::milliseconds l
 
 // Cells of the play area of the state's layout holding the letter `c`.
 int cellsOf(const support::Json& state, char c) {
-  const LayoutGeometry& layout = support::boardLayout(state["bigGlyphs"].asInt() == 1);
+  const LayoutGeometry& layout = support::boardGeometry(state["bigGlyphs"].asInt() == 1);
   int n = 0;
   for (int row = 1; row <= layout.lastRow; ++row)
     for (int col = layout.firstCol; col <= layout.lastCol; ++col)

@@ -114,7 +114,7 @@ support::Json expectEndOfRunFiles(const ScratchFolder& dir, const char* screen) 
 // A small-layout maze whose move "a" keeps balls falling for minutes: ten rows of balls over a
 // row of a's, nothing below them. The game's own sml2 gives the walls and hoppers.
 void writeFallMaze(const ScratchFolder& dir) {
-  std::ifstream in(std::string(DODEVOZ_SOURCE_DIR) + "/mazes/sml2", std::ios::binary);
+  std::ifstream in(support::sourceMazes() + "/sml2", std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_EQ(bytes.size(), 2200u);
   auto set = [&](int col, int row, int16_t code) {
@@ -159,7 +159,7 @@ TEST(WindowFaults, NoDisplayIsOneLineNamingHeadless) {
 // picture as the headless host after the same keys, with its tones and their waits.
 TEST(WindowFaults, NoSoundDeviceIsSilenceAndTheSameGame) {
   REQUIRE_VIRTUAL_DISPLAY();
-  const std::string mazes = std::string(DODEVOZ_SOURCE_DIR) + "/mazes";
+  const std::string mazes = support::sourceMazes();
   ScratchFolder refDir;
   refDir.write("script.txt",
                "mouse 320 175 none\nkey e\nkey SPACE\nwait 60\nkey F7\nwait 5\nkeys sml2\n"

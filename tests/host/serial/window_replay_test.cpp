@@ -24,7 +24,7 @@ using windowtest::Child;
 using windowtest::Desktop;
 using windowtest::environmentWith;
 
-std::string mazesFolder() { return std::string(DODEVOZ_SOURCE_DIR) + "/mazes"; }
+constexpr auto& mazesFolder = support::sourceMazes;
 
 // The game in a window, played through the X server as a player plays it.
 struct Player : windowtest::GameWindow {

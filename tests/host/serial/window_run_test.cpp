@@ -112,7 +112,7 @@ TEST_P(WindowDrawing, KeysReachTheGameAndTheWindowShowsItsPicture) {
   REQUIRE_VIRTUAL_DISPLAY();
   const DrawingCase& c = GetParam();
   const bool integerScale = !c.args.empty() && c.args[0] == "--integer-scale";
-  const std::string mazes = std::string(DODEVOZ_SOURCE_DIR) + "/mazes";
+  const std::string mazes = support::sourceMazes();
 
   struct Step {
     std::vector<std::vector<unsigned long>> keys;  // each a chord, pressed in turn
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
 // button is held until the window shows that the game has seen it.
 TEST(WindowRun, TheMouseClicksAndOpensTheMenu) {
   REQUIRE_VIRTUAL_DISPLAY();
-  const std::string mazes = std::string(DODEVOZ_SOURCE_DIR) + "/mazes";
+  const std::string mazes = support::sourceMazes();
   ScratchFolder refDir;
   refDir.write("script.txt",
                "mouse 320 175 none\n"

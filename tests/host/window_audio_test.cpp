@@ -89,6 +89,16 @@ Blip blipIn(const std::vector<int16_t>& all) {
   return blip;
 }
 
+// The blip is there, both its pitches at length, and quiet after it.
+Blip expectBlipWhole(const std::vector<int16_t>& all) {
+  const Blip heard = blipIn(all);
+  EXPECT_LT(heard.first, all.size()) << "the blip was lost";
+  EXPECT_GE(heard.lowHalves, 2) << "the low tone was cut";
+  EXPECT_GE(heard.highHalves, 20) << "the high tone was cut";
+  EXPECT_FALSE(audible(std::vector<int16_t>(all.end() - 1000, all.end())));
+  return heard;
+}
+
 TEST(WindowAudio, ToneIsHeardOneFrameAfterTheMachinePlaysIt) {
   // The device asks for each block just as it starts to play it, from machine time 3 ms on.
   const pc::Nanos start = 3 * kMs;
@@ -142,14 +152,10 @@ TEST(WindowAudio, ASoundMadeWhileTheDeviceWasLateIsPlayedWhole) {
     audio.fill(block.data(), kBlock, now);
     all.insert(all.end(), block.begin(), block.end());
   }
-  const Blip heard = blipIn(all);
-  ASSERT_LT(heard.first, all.size()) << "the blip was lost";
-  EXPECT_GE(heard.lowHalves, 2) << "the low tone was cut";
-  EXPECT_GE(heard.highHalves, 20) << "the high tone was cut";
+  const Blip heard = expectBlipWhole(all);
   // The device's lateness is taken up by a little at each block meanwhile, so the blip may come
   // out a little shorter than its 29 ms, never squeezed.
   EXPECT_GT(static_cast<double>(heard.last - heard.first), 0.020 * kRate);
-  EXPECT_FALSE(audible(std::vector<int16_t>(all.end() - 1000, all.end())));
 }
 
 // The same blip from a machine that ran late (a busy computer kept the game from running): its
@@ -172,11 +178,7 @@ TEST(WindowAudio, ASoundMadeWhileTheMachineRanLateIsPlayedWhole) {
     audio.fill(block.data(), kBlock, now);
     all.insert(all.end(), block.begin(), block.end());
   }
-  const Blip heard = blipIn(all);
-  ASSERT_LT(heard.first, all.size()) << "the blip was lost";
-  EXPECT_GE(heard.lowHalves, 2) << "the low tone was cut";
-  EXPECT_GE(heard.highHalves, 20) << "the high tone was cut";
-  EXPECT_FALSE(audible(std::vector<int16_t>(all.end() - 1000, all.end())));
+  expectBlipWhole(all);
 }
 
 TEST(WindowAudio, ToneEndsWhereTheMachineEndsIt) {

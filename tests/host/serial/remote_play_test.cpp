@@ -67,6 +67,21 @@ struct SharedGame : windowtest::GameWindow {
   }
   std::string joinTarget() const { return "/play?t=" + link.token; }
   std::chrono::milliseconds soon() const { return patience.forFrames(70); }
+  // Joins `guest` by the invitation and reads until its whole picture has come.
+  bool join(TestGuest& guest) {
+    return guest.join(link.port, joinTarget(), "", soon()) && guest.waitFor(Kind::Picture, soon());
+  }
+  // The playing `guest` types SPACE twice, for VGA and for a game, and reads until the game is
+  // on. The wait is on the screen's name: after a change of mode it comes inside a whole
+  // picture, not as a Screen message of its own.
+  bool startAGame(TestGuest& guest) {
+    for (const char* screen : {"title", "play"}) {
+      if (!guest.send(host::remote::keyMessage(false, ' '), soon()) ||
+          !guest.waitForScreen(screen, soon()))
+        return false;
+    }
+    return true;
+  }
 };
 
 // The colours of the guest page's state, which the native guest's margin shows too: the link,
@@ -196,9 +211,12 @@ bool panelShows(const TestGuest& watcher, Panel what) {
   if (!d.hasPicture() || d.screen() != "play") return false;
   const bool left = panelWritten(d.picture(), 1, 17), right = panelWritten(d.picture(), 75, 17);
   switch (what) {
-    case Panel::leftToMove: return left && !right;
-    case Panel::rightToMove: return right && !left;
-    case Panel::twoPlayers: return panelWritten(d.picture(), 1, 14);
+    case Panel::leftToMove:
+      return left && !right;
+    case Panel::rightToMove:
+      return right && !left;
+    case Panel::twoPlayers:
+      return panelWritten(d.picture(), 1, 14);
   }
   return false;
 }
@@ -243,8 +261,7 @@ TEST(RemotePlay, ANativeGuestPlaysTheHostsGameAndAWatcherChangesNothing) {
       << "the guest's window does not show that it plays";
 
   TestGuest watcher;
-  ASSERT_TRUE(watcher.join(host.link.port, host.joinTarget(), "", host.soon()));
-  ASSERT_TRUE(watcher.waitFor(Kind::Picture, host.soon()));
+  ASSERT_TRUE(host.join(watcher));
   EXPECT_EQ(watcher.role(), host::remote::Role::Watch);
   EXPECT_EQ(watcher.picture().screen(), "notice");
   EXPECT_TRUE(waitUntil(
@@ -286,8 +303,8 @@ TEST(RemotePlay, ANativeGuestPlaysTheHostsGameAndAWatcherChangesNothing) {
   ASSERT_TRUE(watcher.readUntil([&] { return watcher.rowMessages() > rowsBeforeF5; }, host.soon()));
   expectSameScreenshots(host, guest);
 
-  for (const auto& [key, letter, next] : {std::tuple{XK_e, 'e', Panel::rightToMove},
-                                          std::tuple{XK_t, 't', Panel::leftToMove}}) {
+  for (const auto& [key, letter, next] :
+       {std::tuple{XK_e, 'e', Panel::rightToMove}, std::tuple{XK_t, 't', Panel::leftToMove}}) {
     host.desktop->focus(guest.window.id);
     const size_t rowsBefore = watcher.rowMessages();
     host.desktop->press({static_cast<unsigned long>(key)});
@@ -349,8 +366,7 @@ TEST(RemotePlay, ANativeGuestWhoseConnectionDropsJoinsAgainWithTheWholePicture) 
   if (HasFatalFailure()) return;
   ASSERT_TRUE(guest.says("dodevoz: connected, playing", host.soon())) << guest.program->out();
   TestGuest watcher;
-  ASSERT_TRUE(watcher.join(host.link.port, host.joinTarget(), "", host.soon()));
-  ASSERT_TRUE(watcher.waitFor(Kind::Picture, host.soon()));
+  ASSERT_TRUE(host.join(watcher));
 
   host.desktop->pointerTo(1270, 1010);
   host.desktop->focus(guest.window.id);
@@ -470,12 +486,10 @@ TEST(RemotePlay, TheHostRefusesWhatIsNotAGuestAndGoesOn) {
       {std::string(1000, '\x20'), 1009, ""},
   };
   TestGuest watcher;
-  ASSERT_TRUE(watcher.join(host.link.port, host.joinTarget(), "", host.soon()));
-  ASSERT_TRUE(watcher.waitFor(Kind::Picture, host.soon()));
+  ASSERT_TRUE(host.join(watcher));
   for (const Misbehaviour& f : faults) {
     TestGuest bad;
-    ASSERT_TRUE(bad.join(host.link.port, host.joinTarget(), "", host.soon()));
-    ASSERT_TRUE(bad.waitFor(Kind::Picture, host.soon()));
+    ASSERT_TRUE(host.join(bad));
     ASSERT_TRUE(bad.send(f.bytes, host.soon()));
     EXPECT_TRUE(bad.waitForClose(host.soon())) << f.reason;
     EXPECT_EQ(bad.closeCode(), f.code) << f.reason;
@@ -536,8 +550,7 @@ TEST(RemotePlay, AFloodOfKeysIsCutToAHumanRate) {
   host.share({});
   if (HasFatalFailure()) return;
   TestGuest player;
-  ASSERT_TRUE(player.join(host.link.port, host.joinTarget(), "", host.soon()));
-  ASSERT_TRUE(player.waitFor(Kind::Picture, host.soon()));
+  ASSERT_TRUE(host.join(player));
   ASSERT_EQ(player.role(), host::remote::Role::Play);
   for (int i = 0; i < 1000; ++i)
     ASSERT_TRUE(player.send(host::remote::keyMessage(true, 59), host.soon()));
@@ -555,12 +568,8 @@ TEST(RemotePlay, AGuestsF7AndF8NeverReachTheGame) {
   host.share({});
   if (HasFatalFailure()) return;
   TestGuest player;
-  ASSERT_TRUE(player.join(host.link.port, host.joinTarget(), "", host.soon()));
-  ASSERT_TRUE(player.waitFor(Kind::Picture, host.soon()));
-  ASSERT_TRUE(player.send(host::remote::keyMessage(false, ' '), host.soon()));
-  ASSERT_TRUE(player.waitForScreen("title", host.soon()));
-  ASSERT_TRUE(player.send(host::remote::keyMessage(false, ' '), host.soon()));
-  ASSERT_TRUE(player.waitForScreen("play", host.soon()));
+  ASSERT_TRUE(host.join(player));
+  ASSERT_TRUE(host.startAGame(player));
   // F7 would ask for a maze to load, F8 for a name to save under; in every shift, and as the
   // page sends them.
   for (int scan : {65, 66, 90, 91, 100, 101, 110, 111}) {
@@ -586,17 +595,12 @@ TEST(RemotePlay, ASlowGuestIsDroppedBehindAndCatchesUpWithAWholePicture) {
   host.share({});
   if (HasFatalFailure()) return;
   TestGuest player;
-  ASSERT_TRUE(player.join(host.link.port, host.joinTarget(), "", host.soon()));
-  ASSERT_TRUE(player.waitFor(Kind::Picture, host.soon()));
+  ASSERT_TRUE(host.join(player));
   TestGuest slow;
   ASSERT_TRUE(slow.join(host.link.port, host.joinTarget(), "", host.soon(), nullptr, 4096));
   ASSERT_TRUE(slow.waitFor(Kind::Picture, host.soon()));
-  // The computer plays itself: SPACE, SPACE, F3. The wait is on the screen's name: after a
-  // change of mode it comes inside a whole picture, not as a Screen message of its own.
-  for (const char* screen : {"title", "play"}) {
-    ASSERT_TRUE(player.send(host::remote::keyMessage(false, ' '), host.soon()));
-    ASSERT_TRUE(player.waitForScreen(screen, host.soon()));
-  }
+  // The computer plays itself: SPACE, SPACE, F3.
+  ASSERT_TRUE(host.startAGame(player));
   ASSERT_TRUE(player.send(host::remote::keyMessage(true, 61), host.soon()));
   // The slow guest reads nothing until the host says it has fallen behind, and the player's
   // frames keep coming while it still reads nothing.

@@ -61,7 +61,7 @@ for (const [key, rate] of [['v', 70], ['e', 60]]) {
   await page.waitForTimeout(10000);
   const b = await sample();
   const seconds = (b.t - a.t) / 1000;
-  const frames = b.s.frames - a.s.frames;
+  const frames = b.stats.frameNow - a.stats.frameNow;
   const late = b.stats.lateFrames - a.stats.lateFrames;
   const buckets = b.stats.lateBuckets.map((n, i) => n - a.stats.lateBuckets[i]);
   const bounds = b.stats.lateBoundsUs.map((us) => `<=${us / 1000}ms`).concat(['more']);

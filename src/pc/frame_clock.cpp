@@ -112,6 +112,11 @@ Nanos frameStartOf(uint64_t frameNumber) {
 
 uint64_t framesBegun() { return clock.framesBeforeEpoch + clock.framesSinceEpoch; }
 
+uint64_t frameRunningAt(Nanos t) {
+  const uint64_t k = frameAt(t);
+  return clock.framesBeforeEpoch + (k > clock.framesSinceEpoch ? k : clock.framesSinceEpoch);
+}
+
 void advanceTime(Nanos until) {
   ++clock.timeMoves;
   // The host may ask whether this wait could run on (idle_watch.h) for as long as it lasts.

@@ -33,6 +33,10 @@ Nanos nextFrameStart();
 Nanos frameStartOf(uint64_t frameNumber);
 // Display frames begun since power-on.
 uint64_t framesBegun();
+// The display frame (counted as framesBegun counts) that runs at machine time `t`, from the frame
+// running now on, as long as the adapter stays as it is: what a host that lets the machine sleep
+// through a wait shows meanwhile.
+uint64_t frameRunningAt(Nanos t);
 
 // The one way machine time moves forward: asks the host to let time reach `until`, then notes
 // every frame start passed on the way (counting it and telling the host).

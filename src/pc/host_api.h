@@ -15,7 +15,8 @@
 //                 pictureChangeCount                                              picture_changes.h
 //                 ShownPicture (the picture on a host's screen, frame by frame)   shown_picture.h
 //                 adapterMode, VideoMode                                          adapter.h
-//   frames        framesBegun, nextFrameStart, frameStartOf, framePeriod          frame_clock.h
+//   frames        framesBegun, nextFrameStart, frameStartOf, frameRunningAt,      frame_clock.h
+//                 framePeriod
 //   waiting       idleWaitEnd, kWaitForInput (how long a wait may run on)          idle_watch.h
 //   sound         speakerState, SquareWaveSynth                                   speaker.h
 //   text          textGridRowUtf8, cp437ToUnicode, unicodeToCp437, appendUtf8,    text_grid.h

@@ -151,7 +151,52 @@ FrameSize currentFrameSize() {
 
 bool blinkOnInFrame(uint64_t frameNumber) { return ((frameNumber >> 3) & 1) == 0; }
 
-bool pictureBlinks() { return adapterState().mode == VideoMode::Text80x25; }
+namespace {
+
+// Whether the text cursor's underline shows against its cell as the off phase draws it: not when
+// the cell's scan lines there are all of the cursor's colour already.
+bool cursorShows(const AdapterState& a) {
+  if (a.cursorRow >= kTextRows || a.cursorColumn >= kTextColumns) return false;
+  const int cell = (a.cursorRow * kTextColumns + a.cursorColumn) * 2;
+  const uint8_t attribute = a.b800[cell + 1];
+  const uint32_t cursor = kPalette[attribute & 0x0F];
+  const uint32_t background = kPalette[(attribute >> 4) & 0x07];
+  const uint32_t foreground = (attribute & 0x80) ? background : cursor;
+  const uint8_t* glyph = font8x16[a.b800[cell]];
+  for (int line = kCursorFirstLine; line <= kCursorLastLine; ++line) {
+    if (glyph[line] != 0xFF && background != cursor) return true;
+    if (glyph[line] != 0x00 && foreground != cursor) return true;
+  }
+  return false;
+}
+
+bool rowHasBlinkingCharacters(const AdapterState& a, int row) {
+  const uint8_t* cells = a.b800 + row * kTextColumns * 2;
+  for (int column = 0; column < kTextColumns; ++column)
+    if ((cells[column * 2 + 1] & 0x80) != 0) return true;
+  return false;
+}
+
+}  // namespace
+
+bool pictureBlinks() {
+  const AdapterState& a = adapterState();
+  if (a.mode != VideoMode::Text80x25) return false;
+  if (cursorShows(a)) return true;
+  for (int row = 0; row < kTextRows; ++row)
+    if (rowHasBlinkingCharacters(a, row)) return true;
+  return false;
+}
+
+bool pictureRowBlinks(int y) {
+  const AdapterState& a = adapterState();
+  if (a.mode != VideoMode::Text80x25 || y < 0 || y >= kTextRows * kTextCellLines) return false;
+  const int row = y / kTextCellLines;
+  const int line = y % kTextCellLines;
+  if (a.cursorRow == row && line >= kCursorFirstLine && line <= kCursorLastLine && cursorShows(a))
+    return true;
+  return rowHasBlinkingCharacters(a, row);
+}
 
 uint64_t nextBlinkChangeFrame(uint64_t frameNumber) { return (frameNumber / 8 + 1) * 8; }
 

@@ -35,8 +35,11 @@ void renderRows(uint32_t* rgb, int first, int end, bool blinkOn = true);
 // The blink phase of display frame `frameNumber`, for renderFrame's `blinkOn`: on for 8 frames,
 // then off for 8, as the EGA and VGA blink at a sixteenth of their frame rate.
 bool blinkOnInFrame(uint64_t frameNumber);
-// Whether the blink phase shows in the current mode's picture at all (only text mode blinks).
+// Whether the blink phase shows in the current picture at all: only in text mode, where a
+// character has the blink attribute or the cursor's underline shows against its cell.
 bool pictureBlinks();
+// Whether scan line `y` of the current picture may differ between the blink phases.
+bool pictureRowBlinks(int y);
 
 // The 16 colours of the default palette as 0x00RRGGBB.
 uint32_t paletteRgb(int index);

@@ -18,11 +18,10 @@ bool ShownPicture::mayChange(uint64_t frameNumber) const {
          (pictureBlinks() && blinkOnInFrame(frameNumber) != renderedBlinkOn_);
 }
 
-Nanos ShownPicture::nextChange(bool changeTaken) const {
-  const uint64_t frame = framesBegun();
-  if (!changeTaken && mayChange(frame)) return nextFrameStart();
+Nanos ShownPicture::nextChangeAfter(uint64_t frameNumber) const {
+  if (pictureChangeCount() != renderedChanges_) return frameStartOf(frameNumber + 1);
   if (!pictureBlinks()) return ~Nanos{0};
-  return frameStartOf(nextBlinkChangeFrame(frame));
+  return frameStartOf(nextBlinkChangeFrame(frameNumber));
 }
 
 bool ShownPicture::update(uint64_t frameNumber) {
@@ -39,21 +38,25 @@ bool ShownPicture::update(uint64_t frameNumber) {
 
   // The new picture is made in previous_: rendered whole, or else the rows drawn on since the
   // last render, over the rows of the shown picture.
-  const bool whole = !sameSize || renderedBefore == ~uint64_t{0} || blinkTurned ||
+  // A turn of the blink alone changes only the rows where something blinks.
+  const bool whole = !sameSize || renderedBefore == ~uint64_t{0} ||
                      wholePictureChangedSince(renderedBefore);
   std::array<bool, kMaxFrameHeight> rendered{};
   if (whole) {
     renderFrame(previous_.data(), blinkOn);
     rendered.fill(true);
   } else {
+    const auto toRender = [&](int y) {
+      return pictureRowChangedSince(y, renderedBefore) || (blinkTurned && pictureRowBlinks(y));
+    };
     for (int y = 0; y < size.height;) {
-      if (!pictureRowChangedSince(y, renderedBefore)) {
+      if (!toRender(y)) {
         if (rowDiffers_[y]) std::memcpy(&previous_[y * width], &shown_[y * width], rowBytes);
         ++y;
         continue;
       }
       const int first = y;
-      while (y < size.height && pictureRowChangedSince(y, renderedBefore)) rendered[y++] = true;
+      while (y < size.height && toRender(y)) rendered[y++] = true;
       renderRows(previous_.data(), first, y, blinkOn);
     }
   }

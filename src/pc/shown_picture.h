@@ -25,11 +25,11 @@ class ShownPicture {
   // Whether update() would render the picture of frame `frameNumber`: something was drawn since
   // the last one, or the blink's phase turned.
   bool mayChange(uint64_t frameNumber) const;
-  // When a host that sleeps must wake for the picture (machine time): the next frame start while
-  // a change is not taken yet, unless `changeTaken` (the host takes it without waking); else
-  // the start of the next frame whose blink phase differs; ~0 when the picture cannot change
-  // before the program runs again.
-  Nanos nextChange(bool changeTaken = false) const;
+  // When a host that lets the machine sleep must next take the picture, frame `frameNumber`
+  // being the one shown or due now (machine time): the next frame start while something drawn
+  // is not taken yet, else the start of the next frame whose blink phase differs; ~0 when the
+  // picture cannot change before the program runs again.
+  Nanos nextChangeAfter(uint64_t frameNumber) const;
 
   // The picture shown: rows of size().width pixels (0x00RRGGBB); size 0 x 0 before the first.
   const uint32_t* pixels() const { return shown_.data(); }
@@ -42,6 +42,7 @@ class ShownPicture {
   // Right after update() returned true with the size unchanged: whether row `row` differs
   // between previous() and pixels().
   bool rowChanged(int row) const { return row >= 0 && row < kMaxFrameHeight && rowDiffers_[row]; }
+  const bool* changedRows() const { return rowDiffers_.data(); }  // rowChanged of every row
 
  private:
   std::vector<uint32_t> shown_;

@@ -15,6 +15,7 @@
 #include "devices/sound.h"
 #include "display/video_modes.h"
 #include "host_test_support.h"
+#include "pc/bios_clock.h"
 #include "pc/bios_video.h"
 #include "pc/frame_clock.h"
 #include "pc/keyboard.h"
@@ -96,6 +97,19 @@ void drawThenPoll() {
   pollForever();
 }
 
+// Polls the keyboard and reads the tick count for ever, as the game's screens wait for a key.
+void pollAndReadTicksForever() {
+  seen.started = true;
+  for (;;) {
+    bool waiting = !pc::keyboardBufferEmpty();
+    pc::Nanos at = pc::host().now();
+    if (!waiting) seen.emptyPolls.push_back(at);
+    uint8_t code = pc::dosDirectConsoleInput();
+    if (waiting) seen.keys.push_back({code, at});
+    pc::biosReadTickCount();
+  }
+}
+
 void returnAtOnce() { seen.started = true; }
 
 void pollAndReadMouse() {
@@ -161,6 +175,54 @@ TEST(HeadlessRun, KeysArriveInOrderAndAfterTheirWait) {
   // 2 frames are 28.57 ms; the keys after the wait are there for the poll at 29 ms.
   EXPECT_EQ(seen.keys[4].at, 29 * kMs);
   EXPECT_GE(seen.keys[4].at, 2 * kVgaFrame);
+}
+
+// A play log's replay lets the machine sleep while the program only waits, as the live run did:
+// each such wait runs on to the tick count's next move or to the log's next time, whether an
+// input follows that time or not (a bare `at`: the live run's wait ended there for something
+// else), and so the keys go in at the very nanosecond the log gives, seconds after the program
+// began to wait, with a handful of polls in between rather than one a frame.
+TEST(HeadlessRun, AReplayedLogSleepsThroughIdleWaitsToItsOwnTimes) {
+  const std::string log =
+      "version 0\noptions\nticks 0\n"
+      "at 4.000000123\nkey x\n"
+      "at 7.5\n"
+      "at 9.25\nkey y\n"
+      "at 12.125\nend closed\n";
+  constexpr pc::Nanos kBareAt = 7'500'000'000;
+  const pc::Nanos keyTimes[] = {4'000'000'123, 9'250'000'000};
+  constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
+  const struct {
+    const char* name;
+    void (*program)();
+    // How long after the sleeping wait's end the program looks at the keyboard: at once when it
+    // only polls; else after the tick count read that follows, a tenth of a millisecond (which,
+    // after the bare time, sleeps on to the count's next move).
+    pc::Nanos lookedAfter;
+    size_t mostPolls;  // the waits that end at a time of the log or a move of the tick count
+  } cases[] = {
+      {"polling alone", pollForever, 0, 20},
+      {"polling and reading the tick count", pollAndReadTicksForever, 100'000,
+       static_cast<size_t>(12.125 * kTicksPerSecond) * 2 + 20},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder dir;
+    setUpSeen();
+    EXPECT_EQ(hosttest::runHeadless(withScript(dir, log), c.program), 0) << c.name;
+    ASSERT_EQ(seen.keys.size(), 2u) << c.name;
+    EXPECT_EQ(seen.keys[0].code, 'x') << c.name;
+    EXPECT_EQ(seen.keys[0].at, keyTimes[0] + c.lookedAfter) << c.name;
+    EXPECT_EQ(seen.keys[1].code, 'y') << c.name;
+    EXPECT_EQ(seen.keys[1].at, keyTimes[1] + c.lookedAfter) << c.name;
+    if (c.lookedAfter == 0) {
+      EXPECT_NE(std::find(seen.emptyPolls.begin(), seen.emptyPolls.end(), kBareAt),
+                seen.emptyPolls.end())
+          << c.name << ": no poll right where the log's bare time ended a wait";
+    }
+    EXPECT_LE(seen.emptyPolls.size(), c.mostPolls) << c.name;
+    ASSERT_FALSE(seen.emptyPolls.empty()) << c.name;
+    EXPECT_LT(seen.emptyPolls.back(), pc::Nanos{12'125'000'000}) << c.name;
+  }
 }
 
 TEST(HeadlessRun, WithoutScriptTheFirstEmptyPollEndsTheRun) {

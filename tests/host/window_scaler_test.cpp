@@ -143,6 +143,13 @@ TEST(WindowScaler, ChangedAreas) {
   EXPECT_EQ(areas[1].x, 256);
   EXPECT_EQ(areas[2].x, 64);
   EXPECT_EQ(areas[2].w, 128);
+  // Told which rows may differ, it looks at those alone: the same areas, and none elsewhere.
+  bool changedRows[h] = {};
+  changedRows[10] = changedRows[100] = true;
+  ASSERT_EQ(changedAreas(a.data(), b.data(), w, h, areas, changedRows), 3u);
+  EXPECT_EQ(areas[2].w, 128);
+  changedRows[100] = false;
+  EXPECT_EQ(changedAreas(a.data(), b.data(), w, h, areas, changedRows), 2u);
 
   b = a;
   paint(b, w, 0, 0, w, 250, 0x123456);  // most of the frame: the whole frame

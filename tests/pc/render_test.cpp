@@ -178,6 +178,19 @@ TEST_F(RenderTest, TheBlinkIsOnForEightFramesThenOffForEightAndOnlyTextModeShows
     pc::biosSetVideoMode(m.mode);
     EXPECT_EQ(pc::pictureBlinks(), m.blinks) << int(m.mode);
   }
+  // In text mode only what blinks shows the phase: the cursor's scan lines, and the rows of a
+  // character with the blink attribute.
+  pc::biosSetVideoMode(0x03);
+  pc::biosSetCursor(3, 10);
+  EXPECT_TRUE(pc::pictureRowBlinks(3 * 16 + 13)) << "the cursor";
+  EXPECT_FALSE(pc::pictureRowBlinks(3 * 16 + 12)) << "above the cursor";
+  pc::storeVideoByte(0xB800, (3 * 80 + 10) * 2 + 1, 0x00);  // black on black
+  EXPECT_FALSE(pc::pictureBlinks()) << "a cursor that cannot be seen";
+  EXPECT_FALSE(pc::pictureRowBlinks(3 * 16 + 13)) << "a cursor that cannot be seen";
+  pc::storeVideoByte(0xB800, (7 * 80 + 4) * 2, 'A');
+  pc::storeVideoByte(0xB800, (7 * 80 + 4) * 2 + 1, 0x8F);
+  EXPECT_TRUE(pc::pictureBlinks()) << "a blinking character";
+  for (int y = 0; y < 400; ++y) EXPECT_EQ(pc::pictureRowBlinks(y), y / 16 == 7) << y;
 }
 
 TEST_F(RenderTest, TheShownPictureChangesOnlyWithWhatTheScreenShows) {
@@ -206,31 +219,34 @@ TEST_F(RenderTest, TheShownPictureChangesOnlyWithWhatTheScreenShows) {
   EXPECT_TRUE(picture.update(32)) << "and on again";
 }
 
-// A host that sleeps while the game waits wakes for the picture only when it can change: at the
-// next frame start after something was drawn, unless it takes that picture without waking, and
-// in text mode at the frame where the blink turns (frame 8, at 8/70 s, on the VGA's clock).
-TEST_F(RenderTest, TheShownPictureSaysWhenASleepingHostMustWakeForIt) {
+// A host that lets the machine sleep while the game waits takes the picture only when it can
+// change: at the start of the frame after the one running when something was drawn, and in text
+// mode at the frame where the blink turns (frame 8, at 8/70 s, on the VGA's clock; then 16).
+TEST_F(RenderTest, TheShownPictureSaysWhenASleepingHostMustTakeItAgain) {
   constexpr pc::Nanos kNever = ~pc::Nanos{0};
   pc::biosSetVideoMode(0x10);
   pc::ShownPicture picture;
   EXPECT_TRUE(picture.mayChange(0)) << "nothing shown yet";
   ASSERT_TRUE(picture.update(0));
   EXPECT_FALSE(picture.mayChange(0));
-  EXPECT_EQ(picture.nextChange(), kNever) << "a still picture in mode 10h";
+  EXPECT_EQ(picture.nextChangeAfter(0), kNever) << "a still picture in mode 10h";
   pc::biosTeletype('A', 15);
   EXPECT_TRUE(picture.mayChange(0));
-  EXPECT_EQ(picture.nextChange(), pc::nextFrameStart());
-  EXPECT_EQ(picture.nextChange(true), kNever) << "taken without waking";
+  EXPECT_EQ(picture.nextChangeAfter(0), pc::nextFrameStart());
+  EXPECT_EQ(picture.nextChangeAfter(5), pc::frameStartOf(6)) << "drawn while frame 5 ran";
   ASSERT_TRUE(picture.update(0));
-  EXPECT_EQ(picture.nextChange(), kNever);
+  EXPECT_EQ(picture.nextChangeAfter(0), kNever);
 
   pc::biosSetVideoMode(0x03);
   ASSERT_TRUE(picture.update(pc::framesBegun()));
   ASSERT_EQ(pc::framesBegun(), 0u);
-  EXPECT_EQ(picture.nextChange(), pc::Nanos{8'000'000'000 / 70});
-  EXPECT_EQ(picture.nextChange(true), pc::Nanos{8'000'000'000 / 70});
+  EXPECT_EQ(picture.nextChangeAfter(0), pc::Nanos{8'000'000'000 / 70});
   EXPECT_FALSE(picture.mayChange(7));
   EXPECT_TRUE(picture.mayChange(8));
+  ASSERT_TRUE(picture.update(8));
+  EXPECT_EQ(picture.nextChangeAfter(8), pc::Nanos{16'000'000'000 / 70});
+  EXPECT_EQ(pc::frameRunningAt(pc::Nanos{16'000'000'000 / 70} - 1), 15u);
+  EXPECT_EQ(pc::frameRunningAt(pc::Nanos{16'000'000'000 / 70}), 16u);
 }
 
 TEST_F(RenderTest, TheMousePointerIsDrawnOverTheFrameNotIntoMemory) {

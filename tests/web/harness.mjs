@@ -186,9 +186,16 @@ export async function dropFile(page, name, bytes) {
   }, { name, bytes });
 }
 
+// The display frame running now by the page's clock: the machine's own count while it runs, and
+// while it sleeps through a wait for the player (the frames go on without it).
+export const frameNow = (page) => page.evaluate(() => window.dodevozStats().frameNow);
+
+// Waits until `frames` display frames have passed on the page; the state then.
 export async function waitFrames(page, frames) {
-  const start = (await state(page)).frames;
-  return waitForState(page, (s, until) => s.frames >= until, start + frames, frames + 1400);
+  const start = await frameNow(page);
+  await page.waitForFunction((until) => window.dodevozStats().frameNow >= until, start + frames,
+                             { timeout: patience(page, frames + 1400), polling: 10 });
+  return state(page);
 }
 
 // ---- The game on the page ----------------------------------------------------------------------

@@ -30,7 +30,8 @@ describe('the dodevoz page', () => {
 
   test('loads to the notice page on a 4:3 canvas that fits the window, as the native program shows it', async () => {
     const page = await openGame(web.browser, web.server.url);
-    const s = await waitForState(page, (s) => s.screen === 'notice' && s.frames > 10);
+    await waitForState(page, (s) => s.screen === 'notice');
+    const s = await waitFrames(page, 10);
     assert.equal(s.videoMode, 3);
     const layout = await page.evaluate(() => {
       const r = document.getElementById('screen').getBoundingClientRect();
@@ -81,10 +82,9 @@ describe('the dodevoz page', () => {
     await waitForState(page, (s) => s.bigGlyphs === 1);
 
     // F11 and F12 stay with the browser and never reach the game.
-    const frames = (await state(page)).frames;
     await page.keyboard.press('F11');
     await page.keyboard.press('F12');
-    s = await waitForState(page, (s, f) => s.frames > f + 5, frames);
+    s = await waitFrames(page, 6);
     assert.equal(s.bigGlyphs, 1);
     assert.equal(s.extrasOn, 0);
 

@@ -63,7 +63,7 @@ void HeadlessHost::waitUntil(pc::Nanos until) {
   // machine waits; the others at the frame start they wait for, or at the end of the wait that
   // reaches their time.
   script_.runDue(pc::framesBegun(), now_, *this);
-  const pc::Nanos end = runsOnIdle_ ? idleWaitRunsOnTo(until) : until;
+  const pc::Nanos end = runsOnIdle_ ? replayWaitEnd(until, now_, script_) : until;
   if (end > now_) now_ = end;
   script_.runDue(pc::framesBegun(), now_, *this);
 }

@@ -31,7 +31,8 @@ class HeadlessHost : public pc::Host, private ScriptPlayer::Steps {
   void frameStarted(uint64_t frameNumber) override;
   void speakerChanged(pc::Nanos t, const pc::SpeakerState& state) override;
 
-  // A play log's waits run on while the game only waits, as they did in the live run.
+  // A play log's waits run on while the game only waits, to where they ended in the live run
+  // (replayWaitEnd).
   void runOnIdleWaits() { runsOnIdle_ = true; }
   bool scriptFinished() const;
   const std::vector<pc::SpeakerChange>& speakerChanges() const { return speakerChanges_; }

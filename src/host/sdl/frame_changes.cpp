@@ -10,8 +10,9 @@ constexpr int kTileWidth = 64;
 constexpr int kTileHeight = 16;
 
 bool tileChanged(const uint32_t* before, const uint32_t* after, int width, int x, int y, int w,
-                 int h) {
+                 int h, const bool* changedRows) {
   for (int row = y; row < y + h; ++row) {
+    if (changedRows != nullptr && !changedRows[row]) continue;
     const size_t at = static_cast<size_t>(row) * width + x;
     if (std::memcmp(before + at, after + at, static_cast<size_t>(w) * sizeof(uint32_t)) != 0) {
       return true;
@@ -23,7 +24,7 @@ bool tileChanged(const uint32_t* before, const uint32_t* after, int width, int x
 }  // namespace
 
 size_t changedAreas(const uint32_t* before, const uint32_t* after, int width, int height,
-                    Rect* areas) {
+                    Rect* areas, const bool* changedRows) {
   size_t count = 0;
   int64_t changed = 0;
   bool tooMany = false;
@@ -31,6 +32,10 @@ size_t changedAreas(const uint32_t* before, const uint32_t* after, int width, in
     const int h = std::min(kTileHeight, height - y);
     // A band of rows that did not change at all is passed over in one comparison: mostly only a
     // few bands change (a cell, a line of text).
+    if (changedRows != nullptr && std::none_of(changedRows + y, changedRows + y + h,
+                                               [](bool changed) { return changed; })) {
+      continue;
+    }
     const size_t band = static_cast<size_t>(y) * width;
     if (std::memcmp(before + band, after + band,
                     static_cast<size_t>(h) * width * sizeof(uint32_t)) == 0) {
@@ -41,7 +46,8 @@ size_t changedAreas(const uint32_t* before, const uint32_t* after, int width, in
     for (int tile = 0; tile <= tiles; ++tile) {  // one past the last, to end a run there
       const int x = tile * kTileWidth;
       const bool dirty =
-          tile < tiles && tileChanged(before, after, width, x, y, std::min(kTileWidth, width - x), h);
+          tile < tiles && tileChanged(before, after, width, x, y, std::min(kTileWidth, width - x), h,
+                                         changedRows);
       if (dirty && runStart < 0) runStart = x;
       if (!dirty && runStart >= 0) {
         if (count == kMaxChangedAreas) {

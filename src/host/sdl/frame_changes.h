@@ -13,7 +13,9 @@ constexpr size_t kMaxChangedAreas = 64;
 // Compares two frames of width x height in tiles and puts the changed areas (runs of changed
 // tiles along each band of rows) into `areas`; returns how many, 0 when nothing changed. When
 // most of the frame changed, or the areas would be too many, the one area is the whole frame.
+// `changedRows`, when given, says for each row whether it may differ at all: the others are not
+// compared.
 size_t changedAreas(const uint32_t* before, const uint32_t* after, int width, int height,
-                    Rect* areas);
+                    Rect* areas, const bool* changedRows = nullptr);
 
 }  // namespace host::sdl

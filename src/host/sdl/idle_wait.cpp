@@ -1,16 +1,32 @@
 #include "host/sdl/idle_wait.h"
 
+#include <SDL_syswm.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <thread>
+#include <atomic>
+#include <cerrno>
+#include <ctime>
 
 namespace host::sdl {
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
-// How long a nap may last before the window's events are looked at again: short enough that a
-// closed window, F11 or a key is seen within a frame of the game's 70 a second.
+// How long a nap may last before the window's events are looked at again where the display
+// connection cannot be watched: short enough that a closed window, F11 or a key is seen within a
+// frame of the game's 70 a second.
 constexpr std::chrono::nanoseconds kEventLookInterval = 10ms;
+// For this long after an event the window looks again every kEventLookInterval all the same: an
+// input method's answer to a key (the text it makes of it) may come to SDL by another way than
+// the display connection.
+constexpr std::chrono::nanoseconds kAfterEvent = 200ms;
+
+// The write end of the pipe that wakes the sleep, for any thread and a signal handler.
+std::atomic<int> wakeWrite{-1};
 
 }  // namespace
 
@@ -18,11 +34,70 @@ constexpr std::chrono::nanoseconds kEventLookInterval = 10ms;
 // sending an X event to the window through a second connection to the display, and when the
 // window is destroyed just after (a close at the end of a run) the display may take that send
 // after the window is gone. SDL then meets a BadWindow error from X_SendEvent as it closes the
-// display, and Xlib ends the program with status 1. Naps cost no more wake-ups than the waits
-// already have while the game only waits, as those end at the next frame start or tick.
-bool sleepOrEvent(std::chrono::nanoseconds length, bool /*precisely*/, SDL_Event& event) {
-  std::this_thread::sleep_for(std::min(length, kEventLookInterval));
-  return SDL_PollEvent(&event) != 0;
+// display, and Xlib ends the program with status 1. Watching the connection and a pipe of our
+// own sends nothing to the display.
+EventWait::EventWait(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
+    displayFd_ = ConnectionNumber(info.info.x11.display);
+#else
+  (void)window;
+#endif
+  int fds[2];
+  if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
+    wakeRead_ = fds[0];
+    wakeWrite_ = fds[1];
+    wakeWrite = wakeWrite_;
+  }
+}
+
+EventWait::~EventWait() {
+  int mine = wakeWrite_;
+  wakeWrite.compare_exchange_strong(mine, -1);
+  if (wakeWrite_ >= 0) ::close(wakeWrite_);
+  if (wakeRead_ >= 0) ::close(wakeRead_);
+}
+
+bool EventWait::sleepOrEvent(std::chrono::nanoseconds length, SDL_Event& event) {
+  // What SDL has read from the display already is taken first: the connection shows only what
+  // is still to be read.
+  if (SDL_PollEvent(&event) != 0) {
+    lastEvent_ = Clock::now();
+    return true;
+  }
+  if (displayFd_ < 0 || Clock::now() - lastEvent_ < kAfterEvent)
+    length = std::min(length, kEventLookInterval);
+  pollfd watched[2] = {{displayFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+  timespec timeout{};
+  const bool forever = length == kForever;
+  if (!forever) {
+    const auto ns = std::max<int64_t>(0, length.count());
+    timeout.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+    timeout.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+  }
+  // poll skips a negative descriptor: without a connection this is a nap the pipe may end.
+  const int ready = ::ppoll(watched, 2, forever ? nullptr : &timeout, nullptr);
+  if (wakeRead_ >= 0 && (watched[1].revents & POLLIN) != 0) {
+    char drained[64];
+    while (::read(wakeRead_, drained, sizeof drained) > 0) {
+    }
+  }
+  // Nothing came on the connection: SDL has nothing new to read from it.
+  if (displayFd_ >= 0 && ready >= 0 && (watched[0].revents & POLLIN) == 0) return false;
+  if (SDL_PollEvent(&event) == 0) return false;
+  lastEvent_ = Clock::now();
+  return true;
+}
+
+void wakeEventWait() {
+  const int fd = wakeWrite.load();
+  if (fd < 0) return;
+  const int saved = errno;  // a signal handler leaves errno as it found it
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);  // a full pipe wakes already
+  errno = saved;
 }
 
 }  // namespace host::sdl

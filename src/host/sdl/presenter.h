@@ -24,8 +24,10 @@ class Presenter {
   // The size of the window's drawing area, in pixels.
   virtual void outputSize(int& width, int& height) = 0;
   // Shows a frame of width x height. `previous` is the frame shown last, of the same size, or
-  // nullptr when the whole window must be drawn again.
-  virtual void present(const uint32_t* frame, int width, int height, const uint32_t* previous) = 0;
+  // nullptr when the whole window must be drawn again; `changedRows`, when given with it, says
+  // which of its rows may differ from the frame's (one per row).
+  virtual void present(const uint32_t* frame, int width, int height, const uint32_t* previous,
+                       const bool* changedRows = nullptr) = 0;
   // What the window shows beside the picture from the next present on (none at first): the
   // caller places it in the margin of the window's present size.
   virtual void setMarginPicture(const MarginPicture& picture) = 0;

@@ -47,7 +47,8 @@ class RendererPresenter final : public Presenter {
     SDL_GetRendererOutputSize(renderer_, &width, &height);
   }
 
-  void present(const uint32_t* frame, int width, int height, const uint32_t*) override {
+  void present(const uint32_t* frame, int width, int height, const uint32_t*,
+               const bool*) override {
     int outputWidth = 0, outputHeight = 0;
     outputSize(outputWidth, outputHeight);
     const PictureLayout layout =

@@ -41,7 +41,8 @@ class SurfacePresenter final : public Presenter {
     valid_ = false;
   }
 
-  void present(const uint32_t* frame, int width, int height, const uint32_t* previous) override {
+  void present(const uint32_t* frame, int width, int height, const uint32_t* previous,
+               const bool* changedRows) override {
     if (surface_ == nullptr) surface_ = SDL_GetWindowSurface(window_);
     if (surface_ == nullptr) return;
     const int outputWidth = surface_->w, outputHeight = surface_->h;
@@ -65,7 +66,7 @@ class SurfacePresenter final : public Presenter {
       return;
     }
     Rect changed[kMaxChangedAreas];
-    const size_t count = changedAreas(previous, frame, width, height, changed);
+    const size_t count = changedAreas(previous, frame, width, height, changed, changedRows);
     SDL_Rect rects[kMaxChangedAreas];
     int sent = 0;
     for (size_t i = 0; i < count; ++i) {

@@ -14,8 +14,12 @@
 // game's next wait, as soon as the game has drawn its answer.
 //
 // While the game only waits for the player (idle_watch.h), a wait runs on, the window asleep, to
-// the earliest thing that can matter: the window's next event, the next frame whose picture
-// changes, the tick count's next move. The sound device rests through long silences.
+// the tick count's next move or the player's next input (a key, a mouse change the game would
+// see, a guest's input, a close, SIGTERM), and ends at the machine time that input came
+// (play_log.h): a replay ends it at the same time. Meanwhile the window still shows every frame
+// whose picture changes (the text mode's blink, what the game drew before it waited), rendered
+// from video memory as the game left it, which the game cannot change while it sleeps. The sound
+// device rests through long silences.
 #include "host/sdl/window_host.h"
 
 #include <SDL.h>
@@ -79,8 +83,6 @@ constexpr Nanos kAudioLatencyMargin = 4'000'000;
 constexpr Nanos kPumpInterval = 1'000'000;
 constexpr Nanos kLongestSleep = 1'000'000;
 constexpr Nanos kWatchedSleep = 3'000'000;
-// A wait that runs on while the game only waits wakes at least this often all the same.
-constexpr Nanos kLongestIdleSleep = 1'000'000'000;
 // A frame's picture is taken from video memory a little after the frame begins, in one of the
 // game's next waits: a game that has just seen the vertical retrace begin may look at the
 // retrace bit again at once (the start-up probe does), and must still find the pulse on, not
@@ -103,7 +105,10 @@ constexpr Nanos kShortestPress = 40'000'000;
 // SIGTERM (and Ctrl+C at a terminal) end the run as closing the window does: at the next wait,
 // with the end-of-run files written and the play log kept.
 volatile sig_atomic_t terminateAsked = 0;
-void askToTerminate(int) { terminateAsked = 1; }
+void askToTerminate(int) {
+  terminateAsked = 1;
+  sdl::wakeEventWait();
+}
 
 class WindowHost final : public pc::Host, private ScriptPlayer::Steps {
  public:
@@ -159,7 +164,9 @@ class WindowHost final : public pc::Host, private ScriptPlayer::Steps {
   void applyInput(const ScriptStep& step);
   void playerInput(const ScriptStep& step);
 
+  Nanos queuedInputDue() const;
   void showPendingFrame();
+  void showSleepingFrame(Nanos t);
   void showFrame(uint64_t frameNumber);
   void showAnswerIfDrawn();
   static void audioCallback(void* self, Uint8* stream, int length);
@@ -194,6 +201,7 @@ class WindowHost final : public pc::Host, private ScriptPlayer::Steps {
   // The player's keys and mouse changes that came during the present wait; they go into the
   // machine at its end.
   std::vector<ScriptStep> queued_;
+  Nanos queuedAt_ = 0;  // paced time when the first of them came
   bool closeAsked_ = false;
   int queuedX_ = -1, queuedY_ = -1;
   uint16_t queuedButtons_ = 0;
@@ -217,6 +225,7 @@ class WindowHost final : public pc::Host, private ScriptPlayer::Steps {
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<sdl::Presenter> presenter_;
+  std::unique_ptr<sdl::EventWait> eventWait_;
 
   pc::ShownPicture picture_;  // the picture on the screen
   bool redraw_ = true;        // the whole window must be drawn again
@@ -246,6 +255,7 @@ WindowHost::~WindowHost() {
   audioRest_.reset();  // a device held at rest could not be closed
   if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);  // stops the callback first
   presenter_.reset();
+  eventWait_.reset();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
@@ -288,6 +298,7 @@ bool WindowHost::openWindow(std::string& error) {
   presenter_ = sdl::openPresenter(window_, settings_.integerScale, error);
   if (!presenter_) return false;
   SDL_ShowWindow(window_);
+  eventWait_ = std::make_unique<sdl::EventWait>(window_);
 
   SDL_StartTextInput();
   return true;
@@ -326,12 +337,7 @@ bool WindowHost::share(const Options& options, std::string& error) {
   settings.pageFolder = remote::guestPageFolder();
   for (int i = 0; i < 16; ++i) settings.palette.push_back(pc::paletteRgb(i));
   // A guest's key wakes the window from its sleep while the game waits, as the desktop's would.
-  static const Uint32 guestEvent = SDL_RegisterEvents(1);
-  settings.wake = [] {
-    SDL_Event event{};
-    event.type = guestEvent;
-    SDL_PushEvent(&event);
-  };
+  settings.wake = [] { sdl::wakeEventWait(); };
   shared_ = remote::SharedGame::open(settings, error);
   if (shared_) showGuestCount();
   return shared_ != nullptr;
@@ -392,48 +398,67 @@ Nanos WindowHost::paced() const {
 
 void WindowHost::waitUntil(Nanos until) {
   if (replaying_) runReplaySteps(pc::framesBegun());
-  // While the game only waits (idle_watch.h), the wait runs on to the next frame start or the
-  // tick count's next move, whichever comes first: both are the machine's own times, so that a
-  // replay of the log runs on the same waits and the play comes out the same.
-  const Nanos end = idleWaitRunsOnTo(until);
+  // While the game only waits (idle_watch.h), the wait may run on to the tick count's next move,
+  // in a replay to the log's next time, and ends at the player's next input (play_log.h).
+  const Nanos runsOn = idleWaitRunsOnTo(until);
+  Nanos end = replaying_ ? replayWaitEnd(until, machineNow_, replay_) : runsOn;
+  const bool runOn = end > until;
   if (fast_) {
     if (realElapsed() - lastPump_ >= kFastPumpInterval) pumpEvents();
     if (closeAsked_ || terminateAsked != 0) endRun(end);
   } else {
     const Nanos late = paced() > end ? paced() - end : 0;
     if (late > kLongestLag) slip_ += static_cast<int64_t>(late);
+    // Nothing of the log waits unwritten through a long sleep.
+    if (runOn) recorder_.flush();
     for (;;) {
       pumpEventsIfDue();
-      if (closeAsked_ || terminateAsked != 0) endRun(end);
-      showAnswerIfDrawn();
       Nanos t = paced();
-      if (framePending_ && t >= pendingSince_ + kDrawDelay) {
+      // A wait that runs on ends when the close came; any other at its deadline.
+      if (closeAsked_ || terminateAsked != 0) endRun(runOn ? std::clamp(t, until, end) : end);
+      showAnswerIfDrawn();
+      t = paced();
+      if (framePending_ &&
+          (t >= pendingSince_ + kDrawDelay || !picture_.mayChange(pendingFrame_))) {
         showPendingFrame();
         t = paced();
+      }
+      if (runOn) {
+        // The player's input ends the wait where it came, or where it can go in.
+        if (!queued_.empty())
+          end = std::max(until, std::min(end, std::max(queuedAt_, queuedInputDue())));
+        if (!framePending_) showSleepingFrame(t);
       }
       if (t >= end) break;
       Nanos wake = end;
       if (framePending_) wake = std::min(wake, pendingSince_ + kDrawDelay);
+      if (runOn && !framePending_)
+        wake = std::min(wake, picture_.nextChangeAfter(std::max(lastFrame_, pc::frameRunningAt(t))));
       if (wake - t < kWatchedSleep) {
         std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(wake - t, kLongestSleep)));
         continue;
       }
       // A longer sleep watches the window's events instead of waking to look; what comes goes
       // into the machine at the wait's end.
-      const bool runsOn = end > until;
-      if (runsOn && audioRest_) audioRest_->restIfSilent(t);
+      if (runOn && audioRest_) audioRest_->restIfSilent(t);
       SDL_Event event;
-      const bool woken = sdl::sleepOrEvent(std::chrono::nanoseconds(wake - t), !runsOn, event);
-      lastPump_ = realElapsed();  // SDL looked at the window's events as it slept
+      const auto length = wake == pc::kWaitForInput
+                              ? sdl::EventWait::kForever
+                              : std::chrono::nanoseconds(static_cast<int64_t>(wake - t));
+      const bool woken = eventWait_->sleepOrEvent(length, event);
+      lastPump_ = realElapsed();  // the window's events were looked at as it slept
       if (woken) {
         handleEvent(event);
         pumpEvents();
+      } else if (shared_) {
+        takeGuestInput();
       }
     }
   }
-  // The wait ends at its deadline, however late the host woke; what came in during it goes into
-  // the machine now.
+  // The wait ends at its deadline, however late the host woke, or where the player's input came;
+  // what came in during it goes into the machine now.
   machineNow_ = end;
+  recorder_.waitEnded(end, runsOn);
   applyQueuedInputs();
   if (replaying_) runReplaySteps(pc::framesBegun());
   recorder_.flushIfDue();
@@ -556,7 +581,19 @@ void WindowHost::applyInput(const ScriptStep& step) {
   recorder_.input(machineNow_, step);
 }
 
-void WindowHost::queueInput(const ScriptStep& step) { queued_.push_back(step); }
+void WindowHost::queueInput(const ScriptStep& step) {
+  if (queued_.empty()) queuedAt_ = paced();
+  queued_.push_back(step);
+}
+
+// When the first input queued may go in (machine time): a release waits until the press has
+// lasted kShortestPress; anything else at once.
+Nanos WindowHost::queuedInputDue() const {
+  const ScriptStep& step = queued_.front();
+  const bool releases = step.kind == ScriptStep::Kind::Mouse &&
+                        (appliedButtons_ & ~static_cast<uint16_t>(step.value)) != 0;
+  return releases ? pressedAt_ + kShortestPress : 0;
+}
 
 // The inputs queued during the wait go in, up to a release of a button pressed less than
 // kShortestPress of machine time ago: it waits (and what came after it) until the press has
@@ -599,6 +636,13 @@ void WindowHost::showPendingFrame() {
   showFrame(pendingFrame_);
 }
 
+// The machine asleep at paced time `t`: the frames go on all the same, and the one running now
+// shows what video memory holds at its blink phase.
+void WindowHost::showSleepingFrame(Nanos t) {
+  const uint64_t frame = pc::frameRunningAt(t);
+  if (frame > lastFrame_ && picture_.mayChange(frame)) showFrame(frame);
+}
+
 // The game waits again after taking a key or a button: what it drew in answer is shown now
 // rather than at the next frame. The wait itself keeps its length.
 void WindowHost::showAnswerIfDrawn() {
@@ -622,7 +666,8 @@ void WindowHost::showFrame(uint64_t frameNumber) {
     const pc::FrameSize size = picture_.size();
     const pc::MouseScreen screen = pc::mouseScreen();
     shared_->pictureShown({picture_.pixels(), size.width, size.height, screen.width, screen.height,
-                           now(), screenName(activeScreen)});
+                           std::max(now(), pc::frameStartOf(frameNumber)),
+                           screenName(activeScreen)});
   }
 }
 
@@ -643,7 +688,7 @@ void WindowHost::draw(bool newPicture) {
   const bool changesOnly =
       newPicture && !redraw_ && before.width == size.width && before.height == size.height;
   presenter_->present(picture_.pixels(), size.width, size.height,
-                      changesOnly ? picture_.previous() : nullptr);
+                      changesOnly ? picture_.previous() : nullptr, picture_.changedRows());
   redraw_ = false;
 }
 

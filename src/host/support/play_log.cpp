@@ -48,10 +48,14 @@ std::vector<uint64_t> versionNumbers(const std::string& text) {
 
 }  // namespace
 
-pc::Nanos idleWaitRunsOnTo(pc::Nanos until) {
-  const pc::Nanos idle = pc::idleWaitEnd();
-  if (idle <= until) return until;
-  return std::max(until, std::min(idle, pc::nextFrameStart()));
+pc::Nanos idleWaitRunsOnTo(pc::Nanos until) { return std::max(until, pc::idleWaitEnd()); }
+
+pc::Nanos replayWaitEnd(pc::Nanos until, pc::Nanos now, const ScriptPlayer& log) {
+  const pc::Nanos runsOn = idleWaitRunsOnTo(until);
+  if (runsOn == until) return until;
+  const pc::Nanos next = log.nextTime(pc::framesBegun(), now);
+  if (next == ScriptPlayer::kNever && runsOn == pc::kWaitForInput) return until;
+  return std::max(until, std::min(runsOn, next));
 }
 
 void setProgramVersion(const char* v) { version = v; }
@@ -220,8 +224,14 @@ void PlayRecorder::input(pc::Nanos at, const ScriptStep& step) {
   write(inputStepText(step));
 }
 
+void PlayRecorder::waitEnded(pc::Nanos at, pc::Nanos runsOnTo) {
+  if (at < runsOnTo) writeAt(at);
+}
+
 void PlayRecorder::frameStarted(uint64_t frame) {
-  if (frame % kCheckFrames == 0 && recording()) write(checkText(frame, stateDigest()));
+  if (frame / kCheckFrames == lastCheck_ / kCheckFrames || !recording()) return;
+  lastCheck_ = frame;
+  write(checkText(frame, stateDigest()));
 }
 
 void PlayRecorder::answered(const pc::DiskAnswer& answer) { write(diskAnswerText(answer)); }

@@ -8,7 +8,8 @@
 //
 // Machine time is the one thing a live host must keep out of the log: it moves only in the
 // machine's waits and ends each wait exactly at its deadline (however late the host woke), so
-// that a read of the clock between waits gives what it gives on replay.
+// that a read of the clock between waits gives what it gives on replay. The one exception, a wait
+// that runs on while the game only waits, ends at a time the log gives (idleWaitRunsOnTo).
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -21,14 +22,24 @@
 
 #include "host/support/options.h"
 #include "host/support/script.h"
+#include "host/support/script_player.h"
 #include "pc/host_api.h"
 
 namespace host {
 
-// Where a wait of a live run ends, and so of its replay: when asked, or, while the game only
-// waits (idle_watch.h), run on to the next frame start or the tick count's next move, whichever
-// comes first. Both are the machine's own times, so a replay runs on the same waits.
+// How far a wait asked to end at `until` may run on: `until` itself, or, while the game only
+// waits (idle_watch.h), the tick count's next move, or pc::kWaitForInput when nothing but input
+// can make a difference. A live host ends such a wait there or at the player's next input,
+// whichever comes first; the input goes in at the machine time it came (the log says when, in
+// its `at` line), and a wait that ended before the time given here for anything else has its end
+// written as a bare `at` line (PlayRecorder::waitEnded). A replay ends each such wait at the
+// earlier of this time and that of the log's next `at` line (ScriptPlayer::nextTime), and so
+// exactly where the recording did.
 pc::Nanos idleWaitRunsOnTo(pc::Nanos until);
+// Where a wait asked to end at `until` ends in a replay of `log` at machine time `now`: at the
+// earlier of idleWaitRunsOnTo and the time the log's next steps wait for; when the log holds no
+// more times and only input could end the wait, when asked.
+pc::Nanos replayWaitEnd(pc::Nanos until, pc::Nanos now, const ScriptPlayer& log);
 
 // One check every three seconds at 70 frames a second.
 constexpr uint64_t kCheckFrames = 210;
@@ -104,7 +115,11 @@ class PlayRecorder final : public pc::DiskListener {
   void begin(const std::string& options, uint32_t ticksAtPowerOn);
   // A key, code or mouse change that went into the machine at machine time `at`.
   void input(pc::Nanos at, const ScriptStep& step);
-  // Display frame `frame` has begun: every kCheckFrames frames, a check line.
+  // A wait that could run on to `runsOnTo` (idleWaitRunsOnTo) ended at `at`: when that is before,
+  // and no input follows at that time already, a bare `at` line says where.
+  void waitEnded(pc::Nanos at, pc::Nanos runsOnTo);
+  // Display frame `frame` has begun: the first frame announced at or after each multiple of
+  // kCheckFrames has a check line (a wait that ran on announces only the last frame it passed).
   void frameStarted(uint64_t frame);
   void answered(const pc::DiskAnswer& answer) override;
   // The run ended at machine time `at`; the log is flushed.
@@ -129,6 +144,7 @@ class PlayRecorder final : public pc::DiskListener {
   std::string pending_;
   bool timeWritten_ = false;
   pc::Nanos lastAt_ = 0;
+  uint64_t lastCheck_ = 0;  // the frame of the last check line
   std::chrono::steady_clock::time_point lastFlush_ = std::chrono::steady_clock::now();
 };
 

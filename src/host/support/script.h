@@ -15,7 +15,9 @@
 //   options WORDS       the options of the run (the replay takes --unpaced from them)
 //   ticks N             the BIOS tick count at power-on (it wins over --start-ticks)
 //   at SECONDS          the next step runs at the end of the wait that reaches this machine
-//                       time (seconds since power-on, to the nanosecond: up to nine decimals)
+//                       time (seconds since power-on, to the nanosecond: up to nine decimals);
+//                       a wait that runs on (play_log.h) ends there, with a step after it at
+//                       that time or not (a bare `at`)
 //   check N DIGEST      at the start of display frame N the state's digest is DIGEST (16 hex
 //                       digits); otherwise the replay stops with status 4
 //   end REASON          the run ended here: closed (the window), signal (SIGTERM) or exit (the

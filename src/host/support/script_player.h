@@ -29,6 +29,13 @@ class ScriptPlayer {
   void runDue(uint64_t framesBegun, pc::Nanos now, Steps& host);
   // Every step has run and the last wait has passed.
   bool finished(uint64_t framesBegun, pc::Nanos now) const;
+  // Where a wait of the machine that may run on (play_log.h) must end for the steps, at
+  // `framesBegun` frames and machine time `now`: the time of the `at` or the frame start of the
+  // `wait` that holds the next step; while only checks hold it (they are made as their frames
+  // are announced, wherever a wait ends), the time of the first `at` after them, or the start of
+  // the frame of the check before any other step; kNever when no step is left to wait for.
+  static constexpr pc::Nanos kNever = ~pc::Nanos{0};
+  pc::Nanos nextTime(uint64_t framesBegun, pc::Nanos now) const;
   // Every step has been handed over (a last wait may still be running).
   bool usedUp() const { return next_ == steps_.size(); }
   // No more steps: the player takes the game over.

@@ -14,9 +14,10 @@ class CanvasScreen {
  public:
   // Whether the picture of frame `frameNumber` may differ from the one on the canvas.
   bool mayChange(uint64_t frameNumber) const { return picture_.mayChange(frameNumber); }
-  // When the picture can next change without the program running (pc::ShownPicture);
-  // `drawPending`: the page will draw the present frame without the program.
-  pc::Nanos nextChange(bool drawPending) const { return picture_.nextChange(drawPending); }
+  // When the picture must next be drawn while the program sleeps (pc::ShownPicture).
+  pc::Nanos nextChangeAfter(uint64_t frameNumber) const {
+    return picture_.nextChangeAfter(frameNumber);
+  }
   // Shows the picture that frame `frameNumber` begins with. Returns true when the canvas changed.
   bool present(uint64_t frameNumber);
 

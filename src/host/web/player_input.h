@@ -14,7 +14,8 @@ class PlayerInput {
   virtual void playerKey(uint8_t code, bool extended) = 0;
   // The pointer at (x, y) of the mouse driver's screen, with `buttons` (bit 0 left, 1 right).
   virtual void playerMouse(int x, int y, uint16_t buttons) = 0;
-  // Machine time, for the length of a press.
+  // Machine time, for the length of a press: while the machine sleeps, the time at which an
+  // input would end its wait.
   virtual pc::Nanos machineTime() = 0;
 };
 

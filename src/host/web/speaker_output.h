@@ -26,6 +26,9 @@ class SpeakerOutput {
   // have gathered, or `all` of them (before the program sleeps for long). Through a long
   // silence nothing is handed over: the page's output plays silence by itself.
   void feed(pc::Nanos now, bool all = false);
+  // Whether the output needs feed() again soon: a sound is playing, or the silence after one
+  // has not been handed over long enough for the output to rest.
+  bool wantsFeeding() const { return synth_ != nullptr && !resting_; }
 
  private:
   static constexpr size_t kChunk = 2048;

@@ -18,8 +18,13 @@ constexpr pc::Nanos kJustWoken = 1'000'000;
 // How far past its start a wait that is not precise may end: it sleeps 4 ms at least, and the
 // page's timers fire up to a millisecond or so late (web_page.js).
 constexpr pc::Nanos kSleepReach = 6'000'000;
-// A wait that runs on while the game only waits ends at least this often all the same.
-constexpr pc::Nanos kLongestIdleSleep = 1'000'000'000;
+// A wait that runs on sleeps this long at most while the speaker's output wants feeding (a sound
+// playing, or the silence after it until the output rests).
+constexpr pc::Nanos kFeedingSleep = 15'000'000;
+// A wait that runs on for input alone gives the page a timer this far off (page milliseconds),
+// and sleeps again when it fires: far beyond what a page's timer can be set to, it would fire
+// at once.
+constexpr double kLongestYieldMs = 3'600'000.0;
 
 // Microseconds and counts are written as whole numbers.
 int64_t whole(double value) { return std::llround(value); }
@@ -42,9 +47,17 @@ pc::Nanos WebHost::pageTime() const {
 
 void WebHost::waitUntil(pc::Nanos until) {
   if (replaying_) runReplaySteps(pc::framesBegun());
-  // While the game only waits, the wait runs on to the next frame start or the tick count's next
-  // move (play_log.h), as a replay of the log does.
-  const pc::Nanos end = idleWaitRunsOnTo(until);
+  // While the game only waits, the wait may run on to the tick count's next move, in a replay to
+  // the log's next time, and ends at the player's next input (play_log.h); the page lets go of a
+  // short press and feeds its sound meanwhile.
+  const pc::Nanos runsOn = idleWaitRunsOnTo(until);
+  pc::Nanos end = replaying_ ? replayWaitEnd(until, machineNow_, replay_) : runsOn;
+  if (end > until) {
+    if (!queued_.empty()) end = until;
+    end = std::max(until, std::min(end, nextMouseChange()));
+    if (speaker_.wantsFeeding()) end = std::max(until, std::min(end, machineNow_ + kFeedingSleep));
+  }
+  const bool runOn = end > until;
   if (fast_) {
     if (pageNow() - lastFastYield_ >= kFastYieldMs) {
       yieldUntil(pageNow(), false);
@@ -64,14 +77,15 @@ void WebHost::waitUntil(pc::Nanos until) {
     }
     // The game computed for long: the page's clock waits for the machine instead of the
     // machine racing to catch it up.
-    if (page > end + kLongestLag) lost_ += page - end;
-    const bool runsOn = end > until;
-    speaker_.feed(started, runsOn);
+    if (page > end && page - end > kLongestLag) lost_ += page - end;
+    speaker_.feed(started, runOn);
     // The page's clock past the deadline already (a sleep ended late, the game computed): the
     // machine catches up without giving the page a turn. Otherwise a frame start is met
     // precisely (the game samples the retrace bit in the frame's first half millisecond), and any
     // other wait may end a little late, but never past the next frame start.
-    if (page < end) {
+    if (page < end && runOn) {
+      end = sleepUntilInput(until, end);
+    } else if (page < end) {
       const pc::Nanos frameStart = pc::nextFrameStart();
       pc::Nanos wake = end;
       bool precise = end >= frameStart;
@@ -85,13 +99,43 @@ void WebHost::waitUntil(pc::Nanos until) {
       noteWakeUp(wake);
     }
   }
-  // The wait ends at its deadline; what came in during it goes into the machine now.
+  // The wait ends at its deadline, or where the player's input came; what came in during it goes
+  // into the machine now.
   machineNow_ = end;
+  recorder_.waitEnded(end, runsOn);
+  if (runOn) followMouse();  // a short press let go of where the wait ended for it
   std::vector<ScriptStep> inputs;
   inputs.swap(queued_);
   for (const ScriptStep& step : inputs) applyInput(step);
   if (replaying_) runReplaySteps(pc::framesBegun());
   if (!fast_) recorder_.flushIfDue();
+}
+
+// The program asleep in a wait that may run on to `end`: the page is left alone until then or
+// until the player's input, and meanwhile draws the frames whose picture changes. Returns where
+// the wait ends.
+pc::Nanos WebHost::sleepUntilInput(pc::Nanos until, pc::Nanos end) {
+  recorder_.flush();  // nothing of the log waits unwritten through a long sleep
+  runningOn_ = true;
+  waitTarget_ = 0;
+  tellScreenChange();  // the on-screen keys name what they do on the screen the game waits on
+  drawWhileAsleep();
+  for (;;) {
+    ++yields_;
+    const double deadline = end == pc::kWaitForInput ? pageNow() + kLongestYieldMs : pageTimeOf(end);
+    yieldUntil(deadline, false);
+    if (!queued_.empty()) {
+      end = std::max(until, std::min(end, queuedAt_));
+      wokeAt_ = pageTime();
+      break;
+    }
+    if (pageTime() >= end) {
+      noteWakeUp(end);
+      break;
+    }
+  }
+  runningOn_ = false;
+  return end;
 }
 
 void WebHost::applyInput(const ScriptStep& step) {
@@ -125,7 +169,12 @@ void WebHost::queueInput(const ScriptStep& step) {
     queuedY_ = step.y;
     queuedButtons_ = static_cast<uint16_t>(step.value);
   }
+  if (queued_.empty()) queuedAt_ = pageTime();
   queued_.push_back(step);
+}
+
+pc::Nanos WebHost::machineTime() {
+  return runningOn_ ? std::max(machineNow_, pageTime()) : machineNow_;
 }
 
 void WebHost::playerKey(uint8_t code, bool extended) {
@@ -188,31 +237,22 @@ void WebHost::endReplay() {
   recorder_.flush();
 }
 
-// Where a wait may end while the game only waits: at the earliest thing that can matter to it
-// or to the picture.
-pc::Nanos WebHost::idleWaitEnd(pc::Nanos until) {
-  const pc::Nanos end = pc::idleWaitEnd();
-  if (end <= until) return until;
-  // The program is woken for a picture it changed, not for the blink (drawBlinkLater).
-  const bool changed = !drawPending_ && screen_.mayChange(pc::framesBegun());
-  const pc::Nanos picture = changed ? pc::nextFrameStart() : ~pc::Nanos{0};
-  return std::max(until, std::min({end, picture, nextMouseChange(), now() + kLongestIdleSleep}));
-}
-
 double WebHost::pageTimeOf(pc::Nanos t) const {
   return powerOn_ + static_cast<double>(t + lost_) / 1e6;
 }
 
+// While the program sleeps the frames go on by the page's clock.
 uint64_t WebHost::frameNow() const {
-  uint64_t frame = pc::framesBegun();
-  while (pc::frameStartOf(frame + 1) <= machineNow_) ++frame;
-  return frame;
+  return pc::frameRunningAt(runningOn_ ? std::max(machineNow_, pageTime()) : machineNow_);
 }
 
-// While the program sleeps the page draws the blink at the frames where it turns.
-void WebHost::drawBlinkLater() {
-  if (!pc::pictureBlinks()) return;
-  requestDrawAt(pageTimeOf(pc::frameStartOf(pc::nextBlinkChangeFrame(frameNow()))));
+// While the program sleeps the page draws the frames whose picture changes (the blink of the text
+// mode turns, or what the game drew before it waited is due) from video memory as the game left
+// it, which the game cannot change meanwhile.
+void WebHost::drawWhileAsleep() {
+  if (drawPending_) return;  // drawFrame comes at the next display refresh, and asks again
+  const pc::Nanos next = screen_.nextChangeAfter(frameNow());
+  if (next != ~pc::Nanos{0}) requestDrawAt(pageTimeOf(next));
 }
 
 // The page may give the program its turn back much later than asked: a tab in the background,
@@ -248,7 +288,7 @@ void WebHost::drawFrame() {
   drawPending_ = false;
   now();  // the frame running now, the program asleep or not
   if (screen_.present(frameNow())) ++framesShown_;
-  if (runningOn_) drawBlinkLater();
+  if (runningOn_) drawWhileAsleep();
 }
 
 void WebHost::noteFrameLateness() {
@@ -273,6 +313,7 @@ std::string WebHost::statsJson() const {
   out.field("yields", static_cast<int64_t>(yields_));
   out.field("framesAnnounced", static_cast<int64_t>(framesAnnounced_));
   out.field("framesShown", static_cast<int64_t>(framesShown_));
+  out.field("frameNow", static_cast<int64_t>(frameNow()));
   out.field("lateFrames", static_cast<int64_t>(lateCount_));
   out.field("lateSumUs", whole(lateSumMs_ * 1000.0));
   out.field("lateMaxUs", whole(lateMaxMs_ * 1000.0));

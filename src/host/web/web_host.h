@@ -14,9 +14,10 @@
 // The speaker is rendered from its time-stamped changes and played through Web Audio.
 //
 // While the game only waits for the player (idle_watch.h), a wait runs on, the page left alone, to
-// the earliest thing that can matter: the player's next input (which ends it at once), the next
-// frame whose picture changes, the tick count's next move, a short press's release. The blink of
-// the text mode is drawn meanwhile by the page alone.
+// the tick count's next move or the player's next input, which ends it at the machine time it
+// came (play_log.h), or to a short press's release, or a few milliseconds while the sound wants
+// feeding. The frames whose picture changes meanwhile (the blink of the text mode, what the game
+// drew before it waited) are drawn by the page from video memory as the game left it.
 //
 // A frame that has begun, if its picture may differ from the one shown, asks the page for a
 // drawing at its next display refresh, and the picture is rendered then (drawFrame), while the
@@ -53,7 +54,8 @@ class WebHost final : public pc::Host, public PlayerInput, private ScriptPlayer:
   // game over; at full speed they wait for its end.
   void playerKey(uint8_t code, bool extended) override;
   void playerMouse(int x, int y, uint16_t buttons) override;
-  pc::Nanos machineTime() override { return machineNow_; }
+  // While the program sleeps in a wait that runs on, the time an input now would go in at.
+  pc::Nanos machineTime() override;
   // Plays the steps of a log (its disk's answers from `disk`), with `fast` at full speed,
   // showing and sounding nothing, handing the game over at the log's end.
   void startReplay(std::vector<ScriptStep> steps, pc::DiskReplay& disk, bool fast);
@@ -63,7 +65,9 @@ class WebHost final : public pc::Host, public PlayerInput, private ScriptPlayer:
   void userGesture();
   // The page's display refresh after a frame has begun: the picture is rendered and drawn.
   void drawFrame();
-  // The host's measurements as a JSON object: the program's yields to the page, frames shown,
+  // The host's measurements as a JSON object: the display frame running now (frameNow: the
+  // machine's while it runs, the page clock's while it sleeps), the program's yields to the
+  // page, frames shown,
   // how late the program ran again after the frame starts it waited for, and the longest
   // stretches it ran without waiting.
   std::string statsJson() const;
@@ -74,7 +78,7 @@ class WebHost final : public pc::Host, public PlayerInput, private ScriptPlayer:
   // milliseconds at most).
   static constexpr pc::Nanos kStall = 10'000'000;
   pc::Nanos pageTime() const;
-  pc::Nanos idleWaitEnd(pc::Nanos until);
+  pc::Nanos sleepUntilInput(pc::Nanos until, pc::Nanos end);
   void noteWakeUp(pc::Nanos deadline);
   void noteFrameLateness();
   void run(const ScriptStep& step) override;
@@ -88,6 +92,7 @@ class WebHost final : public pc::Host, public PlayerInput, private ScriptPlayer:
   pc::Nanos lost_ = 0;
   pc::Nanos machineNow_ = 0;
   std::vector<ScriptStep> queued_;
+  pc::Nanos queuedAt_ = 0;  // the page's clock when the first of them came
   int queuedX_ = -1, queuedY_ = -1;
   uint16_t queuedButtons_ = 0;
   ScriptPlayer replay_;
@@ -101,7 +106,7 @@ class WebHost final : public pc::Host, public PlayerInput, private ScriptPlayer:
   bool runningOn_ = false;    // the program sleeps in a wait that runs on
   double pageTimeOf(pc::Nanos t) const;  // machine time to page milliseconds
   uint64_t frameNow() const;             // the display frame running now, begun or not
-  void drawBlinkLater();
+  void drawWhileAsleep();
   SpeakerOutput speaker_;
 
   pc::Nanos waitTarget_ = 0;

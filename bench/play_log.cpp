@@ -10,6 +10,8 @@
 // `dodevoz --headless --script LOG` replays them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -61,8 +63,12 @@ class Player final : public pc::Host {
       : recorder_(recorder), length_(length), byMouse_(byMouse) {}
 
   pc::Nanos now() override { return now_; }
+  // As a live host's waits end: while the game only waits, at the player's next input (or the
+  // end of the play), with the end written as the window writes it.
   void waitUntil(pc::Nanos until) override {
-    now_ = host::idleWaitRunsOnTo(until);  // as a live host's waits end
+    const pc::Nanos runsOn = host::idleWaitRunsOnTo(until);
+    now_ = runsOn > until ? std::max(until, std::min({runsOn, nextInputAt(), length_})) : until;
+    recorder_.waitEnded(now_, runsOn);
     if (now_ >= length_) {
       recorder_.end(now_, host::EndReason::Closed);
       throw pc::MachineStop{0};
@@ -83,6 +89,11 @@ class Player final : public pc::Host {
       pc::keyboardPushCharacter(static_cast<uint8_t>(step.value));
     }
     recorder_.input(now_, step);
+  }
+
+  // When the player acts next: its next planned step, or, with none planned, its next move.
+  pc::Nanos nextInputAt() const {
+    return planned_.empty() ? nextMove_ : planned_.begin()->first;
   }
 
   void plan() {

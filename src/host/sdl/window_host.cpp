@@ -432,6 +432,10 @@ void WindowHost::waitUntil(Nanos until) {
       if (t >= end) break;
       Nanos wake = end;
       if (framePending_) wake = std::min(wake, pendingSince_ + kDrawDelay);
+      // What the log holds back is written within a second, however long the sleep.
+      recorder_.flushIfDue();
+      if (const auto held = recorder_.heldDueIn())
+        wake = std::min(wake, t + static_cast<Nanos>(held->count()));
       if (runOn && !framePending_)
         wake = std::min(wake, picture_.nextChangeAfter(std::max(lastFrame_, pc::frameRunningAt(t))));
       if (wake - t < kWatchedSleep) {

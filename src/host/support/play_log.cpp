@@ -219,24 +219,62 @@ void PlayRecorder::writeAt(pc::Nanos at) {
   lastAt_ = at;
 }
 
+void PlayRecorder::hold() {
+  if (!heldMoveAt_ && !heldWaitEnd_) heldSince_ = std::chrono::steady_clock::now();
+}
+
+void PlayRecorder::writeHeld() {
+  if (heldMoveAt_) {
+    writeAt(*heldMoveAt_);
+    write(inputStepText(heldMove_));
+  }
+  if (heldWaitEnd_) writeAt(*heldWaitEnd_);
+  dropHeld();
+}
+
+void PlayRecorder::dropHeld() {
+  heldMoveAt_.reset();
+  heldWaitEnd_.reset();
+}
+
 void PlayRecorder::input(pc::Nanos at, const ScriptStep& step) {
+  if (step.kind == ScriptStep::Kind::Mouse) {
+    const bool pointerOnly = step.value == 0 && buttons_ == 0;
+    buttons_ = step.value;
+    dropHeld();  // this change carries the pointer's position
+    if (pointerOnly) {
+      hold();
+      heldMoveAt_ = at;
+      heldMove_ = step;
+      return;
+    }
+  } else {
+    writeHeld();
+  }
   writeAt(at);
   write(inputStepText(step));
 }
 
-void PlayRecorder::waitEnded(pc::Nanos at, pc::Nanos runsOnTo) {
-  if (at < runsOnTo) writeAt(at);
+void PlayRecorder::waitEnded(pc::Nanos at, pc::Nanos runsOn) {
+  if (at >= runsOn) return;
+  hold();
+  heldWaitEnd_ = at;
 }
 
 void PlayRecorder::frameStarted(uint64_t frame) {
   if (frame / kCheckFrames == lastCheck_ / kCheckFrames || !recording()) return;
   lastCheck_ = frame;
+  writeHeld();
   write(checkText(frame, stateDigest()));
 }
 
-void PlayRecorder::answered(const pc::DiskAnswer& answer) { write(diskAnswerText(answer)); }
+void PlayRecorder::answered(const pc::DiskAnswer& answer) {
+  writeHeld();
+  write(diskAnswerText(answer));
+}
 
 void PlayRecorder::end(pc::Nanos at, EndReason reason) {
+  writeHeld();
   writeAt(at);
   write(endText(reason));
   flush();
@@ -247,8 +285,20 @@ void PlayRecorder::write(const std::string& text) {
 }
 
 void PlayRecorder::flushIfDue() {
+  const auto now = std::chrono::steady_clock::now();
+  if ((heldMoveAt_ || heldWaitEnd_) && now - heldSince_ >= kHeldLongest) {
+    writeHeld();
+    flush();
+    return;
+  }
   if (pending_.empty()) return;
-  if (std::chrono::steady_clock::now() - lastFlush_ >= std::chrono::milliseconds(500)) flush();
+  if (now - lastFlush_ >= std::chrono::milliseconds(500)) flush();
+}
+
+std::optional<std::chrono::nanoseconds> PlayRecorder::heldDueIn() const {
+  if (!heldMoveAt_ && !heldWaitEnd_) return std::nullopt;
+  const auto left = heldSince_ + kHeldLongest - std::chrono::steady_clock::now();
+  return std::max(std::chrono::nanoseconds(0), std::chrono::duration_cast<std::chrono::nanoseconds>(left));
 }
 
 void PlayRecorder::flush() {

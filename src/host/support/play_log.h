@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -97,6 +98,16 @@ class ReplayChecks {
 };
 
 // Writes the log of a run to its files as it goes.
+//
+// The pointer's moves while no button is held are held back, and so are the ends of waits that
+// ended early (bare `at` lines): the game reads such a position (into its record of the last
+// read, and the driver draws its pointer there) but acts on none of it, and a wait's end is seen
+// by nothing the game reads while it only waits. Both reach what a replay compares only at a
+// check or the run's end. So a later mouse change (the next position, a press or a release, which
+// carries its position) takes the place of what is held, and anything else (a key, a disk answer,
+// a check, the end) writes what is held first, in its place and at its own time. A pointer swept
+// over the board then costs the log one line where it costs the game a read per move. What is
+// held is written once it is kHeldLongest old, so a crash still loses at most the last second.
 class PlayRecorder final : public pc::DiskListener {
  public:
   PlayRecorder() = default;
@@ -115,9 +126,9 @@ class PlayRecorder final : public pc::DiskListener {
   void begin(const std::string& options, uint32_t ticksAtPowerOn);
   // A key, code or mouse change that went into the machine at machine time `at`.
   void input(pc::Nanos at, const ScriptStep& step);
-  // A wait that could run on to `runsOnTo` (idleWaitRunsOnTo) ended at `at`: when that is before,
+  // A wait that could run on to `runsOn` (idleWaitRunsOnTo) ended at `at`: when that is before,
   // and no input follows at that time already, a bare `at` line says where.
-  void waitEnded(pc::Nanos at, pc::Nanos runsOnTo);
+  void waitEnded(pc::Nanos at, pc::Nanos runsOn);
   // Display frame `frame` has begun: the first frame announced at or after each multiple of
   // kCheckFrames has a check line (a wait that ran on announces only the last frame it passed).
   void frameStarted(uint64_t frame);
@@ -127,16 +138,25 @@ class PlayRecorder final : public pc::DiskListener {
   // Flushes and closes every file.
   void close();
 
-  // Writes out what is waiting once a second has passed since the last time (a crash or a kill
-  // loses at most the last second).
+  // Writes out what is waiting once a second has passed since the last time, and what is held
+  // back once it is kHeldLongest old (a crash or a kill loses at most the last second).
   void flushIfDue();
+  // Writes out what is waiting; what is held back stays held.
   void flush();
+  // How long until flushIfDue must be called for what is held back, for a host about to sleep;
+  // nothing when nothing is held.
+  std::optional<std::chrono::nanoseconds> heldDueIn() const;
   // The files written, each path as given.
   const std::vector<std::string>& paths() const { return paths_; }
+
+  static constexpr std::chrono::milliseconds kHeldLongest{900};
 
  private:
   void write(const std::string& text);
   void writeAt(pc::Nanos at);
+  void hold();
+  void writeHeld();
+  void dropHeld();
 
   std::vector<std::FILE*> files_;
   std::vector<std::string> paths_;
@@ -146,6 +166,12 @@ class PlayRecorder final : public pc::DiskListener {
   pc::Nanos lastAt_ = 0;
   uint64_t lastCheck_ = 0;  // the frame of the last check line
   std::chrono::steady_clock::time_point lastFlush_ = std::chrono::steady_clock::now();
+
+  uint32_t buttons_ = 0;                    // the buttons of the last mouse change
+  std::optional<pc::Nanos> heldMoveAt_;     // a held pointer move: its time, and the move
+  ScriptStep heldMove_{ScriptStep::Kind::Mouse, 0, 0, 0, 0, {}, 0, 0};
+  std::optional<pc::Nanos> heldWaitEnd_;    // a held bare `at`, never before the held move
+  std::chrono::steady_clock::time_point heldSince_{};
 };
 
 }  // namespace host

@@ -122,8 +122,12 @@ pc::Nanos WebHost::sleepUntilInput(pc::Nanos until, pc::Nanos end) {
   drawWhileAsleep();
   for (;;) {
     ++yields_;
-    const double deadline = end == pc::kWaitForInput ? pageNow() + kLongestYieldMs : pageTimeOf(end);
+    double deadline = end == pc::kWaitForInput ? pageNow() + kLongestYieldMs : pageTimeOf(end);
+    // What the log holds back is written within a second, however long the sleep.
+    if (const auto held = recorder_.heldDueIn())
+      deadline = std::min(deadline, pageNow() + static_cast<double>(held->count()) / 1e6);
     yieldUntil(deadline, false);
+    recorder_.flushIfDue();
     if (!queued_.empty()) {
       end = std::max(until, std::min(end, queuedAt_));
       wokeAt_ = pageTime();

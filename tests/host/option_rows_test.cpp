@@ -7,6 +7,7 @@
 
 #include "host/sdl/window_settings.h"
 #include "host/support/options.h"
+#include "host/support/play_log.h"
 
 namespace {
 
@@ -69,6 +70,54 @@ TEST(OptionRows, TheWindowKeepsItsOptionsUnderTheirNamesWithTheSameLargestScale)
   EXPECT_TRUE(host::parseSettings("scale = " + std::to_string(scale->max), s, error)) << error;
   EXPECT_EQ(s.scale, static_cast<int>(scale->max));
   EXPECT_FALSE(host::parseSettings("scale = " + std::to_string(scale->max + 1), s, error));
+}
+
+// The play log's options line names the options it keeps as the command line gives them: read
+// back, they are the same options; the others (outputs, the headless host's) are not named.
+TEST(OptionRows, ThePlayLogNamesItsOptionsAsTheCommandLineGivesThem) {
+  const std::vector<std::vector<std::string>> commandLines = {
+      {},
+      {"--unpaced", "--maze-dir", "my mazes", "--scale", "3", "--fullscreen", "--integer-scale",
+       "--mute", "--replay", "old.log"},
+      {"--resume", "--mute", "--record", "copy.log", "--state", "end.json"},
+  };
+  for (const std::vector<std::string>& words : commandLines) {
+    std::vector<std::string> args = {"dodevoz"};
+    args.insert(args.end(), words.begin(), words.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    host::Options given;
+    std::string error;
+    ASSERT_TRUE(host::parseOptions(static_cast<int>(argv.size()), argv.data(), given, error)) << error;
+    const std::string line = host::logOptions(given);
+
+    host::Options logged;
+    for (const host::OptionRow& row : host::optionRows()) {
+      if (!row.inPlayLog) continue;
+      if (row.flag != nullptr) logged.*row.flag = given.*row.flag;
+      if (row.text != nullptr) logged.*row.text = given.*row.text;
+      if (row.count != nullptr) logged.*row.count = given.*row.count;
+    }
+    // The line split at the options' names reads back as the logged fields.
+    std::vector<std::string> back = {"dodevoz"};
+    for (size_t at = 0; at < line.size();) {
+      size_t next = line.find(" --", at);
+      if (next == std::string::npos) next = line.size();
+      const std::string option = line.substr(at, next - at);
+      const size_t blank = option.find(' ');
+      back.push_back(option.substr(0, blank));
+      if (blank != std::string::npos) back.push_back(option.substr(blank + 1));
+      at = next == line.size() ? next : next + 1;
+    }
+    std::vector<char*> backArgv;
+    for (std::string& a : back) backArgv.push_back(a.data());
+    host::Options read;
+    ASSERT_TRUE(host::parseOptions(static_cast<int>(backArgv.size()), backArgv.data(), read, error))
+        << line << ": " << error;
+    EXPECT_EQ(read, logged) << line;
+  }
+  host::Options none;
+  EXPECT_EQ(host::logOptions(none), "");
 }
 
 }  // namespace

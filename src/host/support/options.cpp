@@ -94,7 +94,8 @@ constexpr OptionRow kOptionRows[] = {
      .kind = OptionKind::Flag,
      .host = OptionHost::Any,
      .help = "no vertical retrace: every wait returns at once",
-     .flag = &Options::unpaced},
+     .flag = &Options::unpaced,
+     .inPlayLog = true},
     {.name = "--maze-dir",
      .valueName = "DIR",
      .kind = OptionKind::Text,
@@ -106,7 +107,8 @@ constexpr OptionRow kOptionRows[] = {
              "$XDG_DATA_HOME/dodevoz/mazes (by default\n"
              "~/.local/share/dodevoz/mazes), made on the first save.\n"
              "The installed mazes are never written.",
-     .text = &Options::mazeDir},
+     .text = &Options::mazeDir,
+     .inPlayLog = true},
     {.name = "--scale",
      .valueName = "N",
      .kind = OptionKind::Number,
@@ -117,25 +119,29 @@ constexpr OptionRow kOptionRows[] = {
      .help = "start at N times the picture size ({min}..{max})",
      .count = &Options::scale,
      .windowSetting = true,
-     .absent = "fits the desktop"},
+     .absent = "fits the desktop",
+     .inPlayLog = true},
     {.name = "--fullscreen",
      .kind = OptionKind::Flag,
      .host = OptionHost::Window,
      .help = "start in full screen",
      .flag = &Options::fullscreen,
-     .windowSetting = true},
+     .windowSetting = true,
+     .inPlayLog = true},
     {.name = "--integer-scale",
      .kind = OptionKind::Flag,
      .host = OptionHost::Window,
      .help = "scale by whole factors only",
      .flag = &Options::integerScale,
-     .windowSetting = true},
+     .windowSetting = true,
+     .inPlayLog = true},
     {.name = "--mute",
      .kind = OptionKind::Flag,
      .host = OptionHost::Window,
      .help = "no sound",
      .flag = &Options::mute,
-     .windowSetting = true},
+     .windowSetting = true,
+     .inPlayLog = true},
     {.name = "--record",
      .valueName = "FILE",
      .kind = OptionKind::Text,
@@ -148,13 +154,15 @@ constexpr OptionRow kOptionRows[] = {
      .host = OptionHost::Window,
      .help = "show a play log in real time, with its sound;\n"
              "the first key or click of your own takes the game over",
-     .text = &Options::replay},
+     .text = &Options::replay,
+     .inPlayLog = true},
     {.name = "--resume",
      .kind = OptionKind::Flag,
      .host = OptionHost::Window,
      .help = "go on with the last run that did not end\n"
              "through the game's own exit, where it was left",
-     .flag = &Options::resume},
+     .flag = &Options::resume,
+     .inPlayLog = true},
     {.name = "--remote-host",
      .valueName = "[ADDR:]PORT",
      .kind = OptionKind::Parsed,
@@ -200,6 +208,19 @@ constexpr bool windowSettingsHaveTheirFields() {
   return true;
 }
 static_assert(windowSettingsHaveTheirFields());
+
+// A row the play log names has a field the options line can be written from.
+constexpr bool playLogRowsHaveTheirFields() {
+  for (const OptionRow& row : kOptionRows) {
+    if (!row.inPlayLog) continue;
+    const bool flag = row.kind == OptionKind::Flag && row.flag != nullptr;
+    const bool text = row.kind == OptionKind::Text && row.text != nullptr;
+    const bool count = row.kind == OptionKind::Number && row.count != nullptr;
+    if (!flag && !text && !count) return false;
+  }
+  return true;
+}
+static_assert(playLogRowsHaveTheirFields());
 
 // The help column of --help, and how each row's name and value are set before it.
 constexpr size_t kHelpColumn = 25;

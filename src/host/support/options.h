@@ -83,6 +83,9 @@ struct OptionRow {
   // For a number the window keeps: what the window does without the option ("fits the
   // desktop"), as the settings file's header says of its 0.
   const char* absent = nullptr;
+  // The play log's options line names this option when it is given (play_log.h): a flag, a
+  // text, or a number in its count field other than 0.
+  bool inPlayLog = false;
 };
 
 // Every option, in the order --help lists them.

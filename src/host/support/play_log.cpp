@@ -88,18 +88,17 @@ bool acceptLog(const Script& script, std::string& error) {
 
 std::string logOptions(const Options& o) {
   std::string words;
-  auto add = [&words](const std::string& word) {
+  for (const OptionRow& row : optionRows()) {
+    if (!row.inPlayLog) continue;
+    std::string value;
+    if (row.text != nullptr) value = printable(o.*row.text);
+    if (row.count != nullptr && o.*row.count != 0) value = std::to_string(o.*row.count);
+    const bool given = row.flag != nullptr ? o.*row.flag : !value.empty();
+    if (!given) continue;
     if (!words.empty()) words += ' ';
-    words += word;
-  };
-  if (o.unpaced) add("--unpaced");
-  if (!o.mazeDir.empty()) add("--maze-dir " + printable(o.mazeDir));
-  if (o.scale != 0) add("--scale " + std::to_string(o.scale));
-  if (o.fullscreen) add("--fullscreen");
-  if (o.integerScale) add("--integer-scale");
-  if (o.mute) add("--mute");
-  if (!o.replay.empty()) add("--replay " + printable(o.replay));
-  if (o.resume) add("--resume");
+    words += row.name;
+    if (!value.empty()) words += ' ' + value;
+  }
   return words;
 }
 

@@ -22,6 +22,7 @@
 #include "host/sdl/presenter.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/speaker_audio.h"
+#include "host/sdl/window_settings.h"
 #include "host/sdl/window_setup.h"
 #include "pc/host_api.h"
 
@@ -374,9 +375,15 @@ int runGuestWindow(const Options& options) {
     sdl::reportNoDisplay(SDL_GetError());
     return 1;
   }
+  // The window's settings (scale, full screen, integer scale, mute) hold for the guest's window
+  // too, the command line winning; the guest leaves the file as it was: the size it would keep
+  // is the guest's, with its margin, not the game's window's.
+  Options settled = options;
+  SettingsFile settingsFile(settingsPath());
+  static_cast<WindowOptions&>(settled) = settingsAtStart(settingsFile.load(std::cerr), options);
   int status = 0;
   {
-    GuestWindow window(options);
+    GuestWindow window(settled);
     if (!window.open(error)) {
       sdl::reportNoDisplay(error);
       status = 1;

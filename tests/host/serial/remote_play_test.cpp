@@ -18,6 +18,7 @@
 #include "host/remote/protocol.h"
 #include "host/remote/shared_game.h"
 #include "host/remote_test_guest.h"
+#include "host/sdl/margin_text.h"
 #include "host/sdl/picture_layout.h"
 #include "host/tcp_relay.h"
 #include "host/window_test_support.h"
@@ -95,18 +96,24 @@ struct NativeGuest {
   ScratchFolder dir;
   std::unique_ptr<Child> program;
   windowtest::WindowPlace window;
+  // The guest's options before --remote-join, and what its environment sets.
+  std::vector<std::string> options = {"--mute", "--scale", "1"};
+  std::vector<std::string> environment;
 
   // Joins by the host's invitation, or by `url` when it is given (the same invitation through
   // another port), and moves its window to (x, y) once its title says it is connected and has
   // the role `role` ("playing" or "watching").
   void join(SharedGame& host, int x, const std::string& url = "", int y = 0,
             const std::string& role = "playing") {
+    std::vector<std::string> argv = {DODEVOZ_BINARY};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.insert(argv.end(), {"--remote-join", url.empty() ? host.link.url : url});
+    std::vector<std::string> env = {"DISPLAY=" + host.display.name()};
+    env.insert(env.end(), environment.begin(), environment.end());
     program = std::make_unique<Child>(
-        std::vector<std::string>{DODEVOZ_BINARY, "--mute", "--scale", "1", "--remote-join",
-                                 url.empty() ? host.link.url : url},
+        argv,
         environmentWith(
-            {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_AUDIODRIVER"},
-            {"DISPLAY=" + host.display.name()}),
+            {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_AUDIODRIVER"}, env),
         dir);
     const std::string title = "DODEVOZ (guest: connected, " + role;
     window = host.desktop->findWindow(title.c_str(), host.patience.forFrames(70),
@@ -351,6 +358,38 @@ TEST(RemotePlay, ANativeGuestPlaysTheHostsGameAndAWatcherChangesNothing) {
 // The native guest's connection drops (a relay between it and the host cuts it), the host's
 // picture changes while the guest is away, and the guest joins again by itself: it gets the
 // whole picture again, the host's as it is now, and plays on.
+// The guest's window starts as the game's window would, with the window's settings file (the
+// command line winning), and leaves the file as it was.
+TEST(RemotePlay, ANativeGuestStartsWithTheWindowsSettings) {
+  REQUIRE_VIRTUAL_DISPLAY();
+  SharedGame host;
+  host.share({});
+  if (HasFatalFailure()) return;
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    int scale;  // the window's size, in times the picture
+  };
+  // The desktop (1280 x 1024) fits the guest's window only at once the picture's size.
+  for (const Case& c : {Case{"the file's scale", {"--mute"}, 2},
+                        Case{"the command line's scale", {"--mute", "--scale", "1"}, 1}}) {
+    NativeGuest guest;
+    const std::string settings = "scale = 2\n";
+    const std::string file = guest.dir.write("config/dodevoz/dodevoz.ini", settings);
+    guest.options = c.options;
+    guest.environment = {"XDG_CONFIG_HOME=" + guest.dir.path("config")};
+    guest.join(host, 0);
+    if (HasFatalFailure()) return;
+    int width = 0, height = 0;
+    host::sdl::initialWindowSize(c.scale, 0, 0, width, height, host::sdl::kMarginTextRoom);
+    EXPECT_EQ(guest.window.width, width) << c.name;
+    EXPECT_EQ(guest.window.height, height) << c.name;
+    host.desktop->closeWindow(guest.window.id);
+    EXPECT_EQ(guest.program->wait(host.soon()), 0) << c.name << ": " << guest.program->err();
+    EXPECT_EQ(support::readFile(file), settings) << c.name;
+  }
+}
+
 TEST(RemotePlay, ANativeGuestWhoseConnectionDropsJoinsAgainWithTheWholePicture) {
   REQUIRE_VIRTUAL_DISPLAY();
   SharedGame host;

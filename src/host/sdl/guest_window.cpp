@@ -31,8 +31,6 @@ namespace {
 
 using sdl::KeyAction;
 
-constexpr int kSampleRate = 48000;
-constexpr int kAudioBlockSamples = 512;
 // The host's speaker is heard this long after it changed there: the network's jitter plus the
 // sound device's own block.
 constexpr remote::GuestNanos kAudioDelay = 60'000'000;
@@ -122,22 +120,8 @@ bool GuestWindow::open(std::string& error) {
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
   int width = 0, height = 0;
   sdl::initialWindowSize(options_.scale, desktop.w, desktop.h, width, height, sdl::kMarginTextRoom);
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-#ifdef __linux__
-  flags |= SDL_WINDOW_OPENGL;
-#endif
-  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("DODEVOZ (guest)", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             width, height, flags);
-  if (window_ == nullptr && (flags & SDL_WINDOW_OPENGL) != 0) {
-    window_ = SDL_CreateWindow("DODEVOZ (guest)", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               width, height, flags & ~SDL_WINDOW_OPENGL);
-  }
-  if (window_ == nullptr) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
-    return false;
-  }
-  sdl::setWindowIcon(window_);
+  window_ = sdl::openHiddenWindow("DODEVOZ (guest)", width, height, options_.fullscreen, error);
+  if (window_ == nullptr) return false;
   presenter_ = sdl::openPresenter(window_, options_.integerScale, error);
   if (!presenter_) return false;
   SDL_ShowWindow(window_);
@@ -147,23 +131,11 @@ bool GuestWindow::open(std::string& error) {
 
 void GuestWindow::openAudio() {
   if (options_.mute) return;
-  sdl::chooseAudioDrivers();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound device: a silent guest
-  SDL_AudioSpec want{};
-  want.freq = kSampleRate;
-  want.format = AUDIO_S16SYS;
-  want.channels = 1;
-  want.samples = kAudioBlockSamples;
-  want.callback = &GuestWindow::audioCallback;
-  want.userdata = this;
-  SDL_AudioSpec have{};
-  audioDevice_ = SDL_OpenAudioDevice(
-      nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-  if (audioDevice_ == 0) return;
+  const sdl::SoundDevice device = sdl::openSoundDevice(&GuestWindow::audioCallback, this);
+  audioDevice_ = device.id;
+  if (audioDevice_ == 0) return;  // no sound device: a silent guest
   // The changes come already delayed to the guest's clock; the device needs only its block.
-  const pc::Nanos block =
-      static_cast<pc::Nanos>(have.samples) * 1'000'000'000 / static_cast<pc::Nanos>(have.freq);
-  audio_ = std::make_unique<sdl::SpeakerAudio>(have.freq, block + 4'000'000);
+  audio_ = std::make_unique<sdl::SpeakerAudio>(device.sampleRate, device.blockNanos + 4'000'000);
 }
 
 void GuestWindow::audioCallback(void* self, Uint8* stream, int length) {

@@ -63,15 +63,11 @@ namespace host {
 namespace {
 
 using pc::Nanos;
-using sdl::chooseAudioDrivers;
 using sdl::chooseDisplayDrivers;
 using sdl::KeyAction;
 using sdl::nameTheWindowForTheDesktop;
 using sdl::reportNoDisplay;
-using sdl::setWindowIcon;
 
-constexpr int kSampleRate = 48000;
-constexpr int kAudioBlockSamples = 512;
 // The speaker is heard this long after the machine switched it: about one frame of the 70 Hz
 // adapter, and more than one audio block, so every change inside a block is known when the
 // device asks for it.
@@ -272,28 +268,9 @@ bool WindowHost::openWindow(std::string& error) {
   windowedWidth_ = width;
   windowedHeight_ = height;
 
-  // The window is shown only once its way of drawing is chosen, and it is made ready for the
-  // OpenGL renderer tried first, so that SDL need not make it again for that renderer (a window
-  // shown and then replaced would vanish with whatever the desktop had sent it: a close, the
-  // first keys). Where SDL cannot make an OpenGL window at all (no OpenGL library), the window is
-  // made without it: the other ways of drawing need none.
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-#ifdef __linux__
-  flags |= SDL_WINDOW_OPENGL;
-#endif
-  if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("DODEVOZ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                             height, flags);
-  if (window_ == nullptr && (flags & SDL_WINDOW_OPENGL) != 0) {
-    window_ = SDL_CreateWindow("DODEVOZ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, flags & ~SDL_WINDOW_OPENGL);
-  }
-  if (window_ == nullptr) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
-    return false;
-  }
+  window_ = sdl::openHiddenWindow("DODEVOZ", width, height, settings_.fullscreen, error);
+  if (window_ == nullptr) return false;
   SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
-  setWindowIcon(window_);
 
   presenter_ = sdl::openPresenter(window_, settings_.integerScale, error);
   if (!presenter_) return false;
@@ -307,24 +284,11 @@ bool WindowHost::openWindow(std::string& error) {
 void WindowHost::openAudio() {
   if (settings_.mute) return;
   // No sound device is no error: the game simply plays in silence.
-  chooseAudioDrivers();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  SDL_AudioSpec want{};
-  want.freq = kSampleRate;
-  want.format = AUDIO_S16SYS;
-  want.channels = 1;
-  want.samples = kAudioBlockSamples;
-  want.callback = &WindowHost::audioCallback;
-  want.userdata = this;
-  SDL_AudioSpec have{};
-  audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                     SDL_AUDIO_ALLOW_FREQUENCY_CHANGE |
-                                         SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  const sdl::SoundDevice device = sdl::openSoundDevice(&WindowHost::audioCallback, this);
+  audioDevice_ = device.id;
   if (audioDevice_ == 0) return;
-  const Nanos block = static_cast<Nanos>(have.samples) * 1'000'000'000 /
-                      static_cast<Nanos>(have.freq);
   audio_ = std::make_unique<sdl::SpeakerAudio>(
-      have.freq, std::max(kAudioLatency, block + kAudioLatencyMargin));
+      device.sampleRate, std::max(kAudioLatency, device.blockNanos + kAudioLatencyMargin));
   audioRest_ = std::make_unique<sdl::SoundDeviceRest>(audioDevice_);
   SDL_PauseAudioDevice(audioDevice_, 0);
 }

@@ -20,7 +20,20 @@ namespace {
 constexpr int kShotWidth = 1280;  // F12 screenshots: the 4:3 picture at twice 640 x 480
 constexpr int kShotHeight = 960;
 
-}  // namespace
+constexpr int kSampleRate = 48000;
+constexpr int kAudioBlockSamples = 512;
+
+// Without sound hardware ALSA's library fills standard error with complaints before it fails;
+// only the sound servers are tried then (a user's SDL_AUDIODRIVER is followed as given).
+void chooseAudioDrivers() {
+#ifdef __linux__
+  const char* asked = std::getenv("SDL_AUDIODRIVER");
+  if (asked != nullptr && *asked != 0) return;
+  std::error_code ec;
+  if (!std::filesystem::exists("/dev/snd", ec))
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
+#endif
+}
 
 // The game's icon, the picture of the desktop's icons, for the window's title bar and task list.
 void setWindowIcon(SDL_Window* window) {
@@ -33,16 +46,51 @@ void setWindowIcon(SDL_Window* window) {
   SDL_FreeSurface(icon);
 }
 
-// Without sound hardware ALSA's library fills standard error with complaints before it fails;
-// only the sound servers are tried then (a user's SDL_AUDIODRIVER is followed as given).
-void chooseAudioDrivers() {
+}  // namespace
+
+// The window is shown only once its way of drawing is chosen, and it is made ready for the OpenGL
+// renderer tried first, so that SDL need not make it again for that renderer (a window shown and
+// then replaced would vanish with whatever the desktop had sent it: a close, the first keys).
+// Where SDL cannot make an OpenGL window at all (no OpenGL library), the window is made without
+// it: the other ways of drawing need none.
+SDL_Window* openHiddenWindow(const char* title, int width, int height, bool fullscreen,
+                             std::string& error) {
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
 #ifdef __linux__
-  const char* asked = std::getenv("SDL_AUDIODRIVER");
-  if (asked != nullptr && *asked != 0) return;
-  std::error_code ec;
-  if (!std::filesystem::exists("/dev/snd", ec))
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
+  flags |= SDL_WINDOW_OPENGL;
 #endif
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window =
+      SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (window == nullptr && (flags & SDL_WINDOW_OPENGL) != 0) {
+    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              flags & ~SDL_WINDOW_OPENGL);
+  }
+  if (window == nullptr) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  setWindowIcon(window);
+  return window;
+}
+
+
+
+SoundDevice openSoundDevice(SDL_AudioCallback fill, void* userdata) {
+  chooseAudioDrivers();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return {};
+  SDL_AudioSpec want{};
+  want.freq = kSampleRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = kAudioBlockSamples;
+  want.callback = fill;
+  want.userdata = userdata;
+  SDL_AudioSpec have{};
+  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(
+      nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (id == 0) return {};
+  return {id, have.freq, static_cast<int64_t>(have.samples) * 1'000'000'000 / have.freq};
 }
 
 // The video drivers that show a picture to someone, in SDL's own order of preference. SDL would

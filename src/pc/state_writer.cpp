@@ -1,16 +1,21 @@
 #include "pc/state_writer.h"
 
+#include <charconv>
+
 #include "pc/text_grid.h"
 
 namespace pc {
 namespace {
 
+// The numbers are written with std::to_chars straight into `out`: a replay's checks write the
+// board's arrays every few seconds of play, and a string for each number was most of their cost.
 template <typename Int>
 void appendIntArray(std::string& out, const Int* values, int count) {
   out += '[';
+  char digits[24];  // an int64_t: 19 digits and its sign
   for (int i = 0; i < count; ++i) {
     if (i > 0) out += ',';
-    out += std::to_string(values[i]);
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, values[i]).ptr);
   }
   out += ']';
 }

@@ -213,8 +213,7 @@ bool storeEgaBlock(AdapterState& a, const PlaneTargets& targets, uint16_t offset
   return true;
 }
 
-void storeBlock(uint16_t segment, uint16_t offset, int height, int pitch,
-                const BlockBytes& bytes) {
+void storeBlock(uint16_t segment, uint16_t offset, int height, int pitch, const BlockBytes& bytes) {
   AdapterState& a = adapterState();
   const PlaneTargets targets = planeTargets(a);
   if (segment == kSegmentEga && storeEgaBlock(a, targets, offset, height, pitch, bytes)) return;

@@ -235,10 +235,13 @@ StoresLeft storesLeft(const BlockCase& c, bool asBlock) {
   for (int p = 0; p < 4; ++p)
     for (int o = 0; o < 65536; ++o)
       left.memory.push_back(support::adapterPlaneByte(p, static_cast<uint16_t>(o)));
-  for (int o = 0; o < 32768; ++o) left.memory.push_back(support::adapterB800Byte(static_cast<uint16_t>(o)));
+  for (int o = 0; o < 32768; ++o)
+    left.memory.push_back(support::adapterB800Byte(static_cast<uint16_t>(o)));
   for (int row = 0; row < 25; ++row)
-    for (int column = 0; column < 80; ++column) left.textGrid += static_cast<char>(pc::textGridChar(column, row));
-  for (int row = 0; row < pc::kPictureRows; ++row) left.rowsChanged.push_back(pc::pictureRowChangedSince(row, before));
+    for (int column = 0; column < 80; ++column)
+      left.textGrid += static_cast<char>(pc::textGridChar(column, row));
+  for (int row = 0; row < pc::kPictureRows; ++row)
+    left.rowsChanged.push_back(pc::pictureRowChangedSince(row, before));
   left.pictureChanged = pc::pictureChangeCount() != before;
   return left;
 }
@@ -247,12 +250,12 @@ TEST_F(AdapterTest, ABlockLeavesWhatItsStoresOneByOneLeave) {
   const BlockCase cases[] = {
       {"a glyph's plane on the page", 0x10, kA000, 0, 0x04, 0, 14 * 80 + 10, 3, 21, 80, false},
       {"a rectangle through set/reset", 0x10, kA000, 0, 0x0F, 0x020A, 40 * 80 + 2, 5, 30, 80, true},
-      {"a glyph on a page scrolled off the line grid", 0x10, kA000, 65536 - 3 * 480, 0x01, 0,
-       1000, 3, 21, 80, false},
+      {"a glyph on a page scrolled off the line grid", 0x10, kA000, 65536 - 3 * 480, 0x01, 0, 1000,
+       3, 21, 80, false},
       {"lines over the end of a row and of the page", 0x10, kA000, 0, 0x0F, 0, 27900, 40, 3, 80,
        false},
-      {"the window beyond the page, cleared as a slide shows it", 0x10, kA000, 65536 - 480, 0x0F,
-       0, 28000, 65536 - 28000, 1, 0, true},
+      {"the window beyond the page, cleared as a slide shows it", 0x10, kA000, 65536 - 480, 0x0F, 0,
+       28000, 65536 - 28000, 1, 0, true},
       {"the whole window", 0x10, kA000, 0, 0x0F, 0, 0, 65536, 1, 0, false},
       {"lines wrapping at the segment's end", 0x10, kA000, 0, 0x03, 0, 65530, 12, 2, 80, false},
       {"no plane enabled", 0x10, kA000, 0, 0x00, 0, 100, 3, 5, 80, false},

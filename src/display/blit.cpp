@@ -1,5 +1,6 @@
-// Glyphs and filled rectangles stored byte by byte into video memory: planar on EGA/VGA through
-// the Map Mask and Set/Reset registers, interleaved even/odd line banks on CGA.
+// Glyphs and filled rectangles stored into video memory: planar on EGA/VGA through the Map Mask
+// and Set/Reset registers, interleaved even/odd line banks on CGA. Each plane's block (on CGA each
+// line) goes to video memory in one call.
 #include "display/blit.h"
 
 #include "common/board.h"
@@ -19,8 +20,6 @@ uint16_t cgaOffset(int y, int xBytes) {
   return static_cast<uint16_t>((y / 2) * kBytesPerLine + (y % 2) * kCgaOddBank + xBytes);
 }
 
-void store(uint16_t offset, uint8_t value) { pc::storeVideoByte(display.videoBase, offset, value); }
-
 }  // namespace
 
 // The glyph replaces the whole rectangle; there is no transparent colour.
@@ -28,14 +27,16 @@ void drawGlyph(int16_t xBytes, int16_t yPx, int16_t wBytes, int16_t hRows, const
   if (gameState.videoType != CGA) {
     for (int plane = 0; plane < 4; ++plane) {
       setMapMask(static_cast<uint8_t>(1 << plane));
-      for (int r = 0; r < hRows; ++r) {
-        for (int j = 0; j < wBytes; ++j) store(egaOffset(yPx + r, xBytes + j), *bitmap++);
-      }
+      pc::storeVideoBlock(display.videoBase, egaOffset(yPx, xBytes), wBytes, hRows, kBytesPerLine,
+                          bitmap);
+      bitmap += wBytes * hRows;
     }
     return;
   }
   for (int r = 0; r < hRows; ++r) {
-    for (int j = 0; j < wBytes; ++j) store(cgaOffset(yPx + r, xBytes + j), *bitmap++);
+    pc::storeVideoBlock(display.videoBase, cgaOffset(yPx + r, xBytes), wBytes, 1, kBytesPerLine,
+                        bitmap);
+    bitmap += wBytes;
   }
 }
 
@@ -47,14 +48,13 @@ void fillRect(int16_t xBytes, int16_t yPx, int16_t wBytes, int16_t hRows, uint8_
     setMapMask(0x0F);
     setSetReset(static_cast<uint8_t>(planeControl >> 8));
     setEnableSetReset(static_cast<uint8_t>(planeControl & 0xFF));
-    for (int r = 0; r < hRows; ++r) {
-      for (int j = 0; j < wBytes; ++j) store(egaOffset(yPx + r, xBytes + j), pattern);
-    }
+    pc::fillVideoBlock(display.videoBase, egaOffset(yPx, xBytes), wBytes, hRows, kBytesPerLine,
+                       pattern);
     setSetReset(0);
     setEnableSetReset(0);
     return;
   }
-  for (int r = 0; r < hRows; ++r) {
-    for (int j = 0; j < wBytes; ++j) store(cgaOffset(yPx + r, xBytes + j), pattern);
-  }
+  for (int r = 0; r < hRows; ++r)
+    pc::fillVideoBlock(display.videoBase, cgaOffset(yPx + r, xBytes), wBytes, 1, kBytesPerLine,
+                       pattern);
 }

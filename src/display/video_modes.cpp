@@ -30,9 +30,8 @@ void writeAllPlanesPlainly() {
 
 // Zero the window from `first` to its end, in all four planes.
 void clearWindowFrom(int32_t first) {
-  for (int32_t offset = first; offset < kWindowBytes; ++offset) {
-    pc::storeVideoByte(kVideoSegmentEga, static_cast<uint16_t>(offset), 0);
-  }
+  if (first >= kWindowBytes) return;
+  pc::fillVideoBlock(kVideoSegmentEga, static_cast<uint16_t>(first), kWindowBytes - first, 1, 0, 0);
 }
 
 int32_t slideStep() { return gameState.fastAnimation ? kFastSlideStep : kSlideStep; }

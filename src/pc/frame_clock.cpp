@@ -51,17 +51,27 @@ FrameClock clock;
 
 uint64_t frameRate(int16_t videoType) { return videoType == VGA ? 70 : 60; }
 
+// The products below fit in 64 bits for the first eight years of machine time, and the frame
+// clock is read at every retrace wait: within those years the arithmetic is the processor's own
+// 64 bits, beyond them it takes 128.
+constexpr uint64_t kMax64BitFrames = ~uint64_t{0} / kNanosPerSecond;
+constexpr uint64_t kMax64BitNanos = ~uint64_t{0} / 70 - 1;  // 70 Hz, the highest rate
+
 Nanos frameStart(uint64_t k) {
+  const uint64_t rate = frameRate(clock.videoType);
+  if (k <= kMax64BitFrames) return clock.epoch + k * kNanosPerSecond / rate;
   return clock.epoch +
-         static_cast<Nanos>(static_cast<unsigned __int128>(k) * kNanosPerSecond /
-                            frameRate(clock.videoType));
+         static_cast<Nanos>(static_cast<unsigned __int128>(k) * kNanosPerSecond / rate);
 }
 
 // The frame running at time t: the largest k with frameStart(k) <= t.
 uint64_t frameAt(Nanos t) {
   if (t < clock.epoch) return 0;
-  const unsigned __int128 d = t - clock.epoch;
-  return static_cast<uint64_t>(((d + 1) * frameRate(clock.videoType) - 1) / kNanosPerSecond);
+  const uint64_t rate = frameRate(clock.videoType);
+  const uint64_t d = t - clock.epoch;
+  if (d <= kMax64BitNanos) return ((d + 1) * rate - 1) / kNanosPerSecond;
+  return static_cast<uint64_t>(((static_cast<unsigned __int128>(d) + 1) * rate - 1) /
+                               kNanosPerSecond);
 }
 
 bool inRetrace(Nanos t) { return t < frameStart(frameAt(t)) + kRetraceNanos; }

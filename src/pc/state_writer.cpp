@@ -1,19 +1,27 @@
 #include "pc/state_writer.h"
 
+#include <charconv>
+
 #include "pc/text_grid.h"
 
 namespace pc {
 namespace {
 
+// The numbers are written with std::to_chars straight into `out`: a replay's checks write the
+// board's arrays every few seconds of play, and a string for each number was most of their cost.
 template <typename Int>
 void appendIntArray(std::string& out, const Int* values, int count) {
   out += '[';
+  char digits[24];  // an int64_t: 19 digits and its sign
   for (int i = 0; i < count; ++i) {
     if (i > 0) out += ',';
-    out += std::to_string(values[i]);
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, values[i]).ptr);
   }
   out += ']';
 }
+
+// Printable ASCII other than the quote and the backslash: a string literal holds it as it is.
+bool goesAsItIs(char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }
 
 // A JSON string literal of `text`: quotes, backslashes and control characters escaped; bytes
 // that are not well-formed UTF-8 become U+FFFD, so the file is always valid JSON.
@@ -21,6 +29,14 @@ void appendJsonString(std::string& out, const std::string& text) {
   static const char kHex[] = "0123456789abcdef";
   out += '"';
   for (size_t i = 0; i < text.size();) {
+    // A run of printable ASCII that needs no escape goes in whole: most of a state file's text.
+    size_t plain = i;
+    while (plain < text.size() && goesAsItIs(text[plain])) ++plain;
+    if (plain > i) {
+      out.append(text, i, plain - i);
+      i = plain;
+      continue;
+    }
     const auto c = static_cast<unsigned char>(text[i]);
     switch (c) {
       case '"': out += "\\\""; break;

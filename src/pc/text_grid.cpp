@@ -26,8 +26,9 @@ void textGridNote(int column, int row, uint8_t character) {
   if (inGrid(column, row)) graphicsGrid[row][column] = character;
 }
 
-void textGridForget(int column, int row) {
-  if (inGrid(column, row)) graphicsGrid[row][column] = kUnknown;
+void textGridForget(int column, int row, int count) {
+  for (int c = column; c < column + count; ++c)
+    if (inGrid(c, row)) graphicsGrid[row][c] = kUnknown;
 }
 
 void textGridScrollUp() {

@@ -19,8 +19,9 @@ uint8_t textGridChar(int column, int row);
 void textGridClear();
 // notes the character the teletype drew at (column, row);
 void textGridNote(int column, int row, uint8_t character);
-// forgets the character at (column, row): something else was drawn over its pixels;
-void textGridForget(int column, int row);
+// forgets the characters of `count` cells from (column, row) along the row: something else was
+// drawn over their pixels;
+void textGridForget(int column, int row, int count = 1);
 // moves the rows up by one and forgets the bottom row (the teletype's scroll).
 void textGridScrollUp();
 

@@ -10,6 +10,14 @@
 namespace pc {
 
 void storeVideoByte(uint16_t segment, uint16_t offset, uint8_t value);
+// A block of `height` lines of `width` bytes, line r at offset + r * pitch (16-bit offsets, so
+// they wrap within the segment), its bytes from `values` line by line: exactly what
+// storeVideoByte makes of each of those bytes in turn, but in one call, as a glyph or a filled
+// rectangle is drawn. fillVideoBlock stores `value` at every byte of the block.
+void storeVideoBlock(uint16_t segment, uint16_t offset, int width, int height, int pitch,
+                     const uint8_t* values);
+void fillVideoBlock(uint16_t segment, uint16_t offset, int width, int height, int pitch,
+                    uint8_t value);
 uint8_t loadVideoByte(uint16_t segment, uint16_t offset);
 
 }  // namespace pc

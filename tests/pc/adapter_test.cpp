@@ -1,6 +1,13 @@
 // The adapter's memory and registers: write mode 0 with set/reset, Map Mask, the CRTC start
-// address with the 64 KiB scan-out wrap, CGA bank addressing, and what a mode set clears.
+// address with the 64 KiB scan-out wrap, CGA bank addressing, what a mode set clears, and a block
+// of stores in one call leaving what its stores one by one leave.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pc/picture_changes.h"
+#include "pc/text_grid.h"
 
 #include "support/pixel_index.h"
 #include "support/adapter_memory.h"
@@ -178,6 +185,97 @@ TEST_F(AdapterTest, UnknownModeNumbersChangeNothing) {
   pc::biosSetVideoMode(0x13);
   EXPECT_EQ(pc::adapterMode(), pc::VideoMode::Ega640x350);
   EXPECT_EQ(support::adapterPlaneByte(0, 0), 0xFF);
+}
+
+// What stores leave behind: the memory, the text grid (each cell noted before the stores), and
+// which picture rows changed since the stores began.
+struct StoresLeft {
+  std::vector<uint8_t> memory;  // the four planes, then B800h
+  std::string textGrid;
+  std::vector<bool> rowsChanged;
+  bool pictureChanged = false;
+  bool operator==(const StoresLeft&) const = default;
+};
+
+struct BlockCase {
+  const char* what;
+  uint8_t mode;
+  uint16_t segment;
+  uint16_t startAddress;
+  uint8_t mapMask;
+  uint16_t planeControl;
+  uint16_t offset;
+  int width, height, pitch;
+  bool fill;  // fillVideoBlock with 0xA5 rather than storeVideoBlock
+};
+
+StoresLeft storesLeft(const BlockCase& c, bool asBlock) {
+  pc::resetMachine();
+  pc::biosSetVideoMode(c.mode);
+  setStartAddress(c.startAddress);
+  setMapMask(c.mapMask);
+  setPlaneControl(c.planeControl);
+  for (int row = 0; row < 25; ++row)
+    for (int column = 0; column < 80; ++column)
+      pc::textGridNote(column, row, static_cast<uint8_t>('A' + (row + column) % 26));
+  std::vector<uint8_t> values(static_cast<size_t>(c.width) * static_cast<size_t>(c.height));
+  for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<uint8_t>(i * 37 + 11);
+  const uint64_t before = pc::pictureChangeCount();
+  if (asBlock && c.fill) {
+    pc::fillVideoBlock(c.segment, c.offset, c.width, c.height, c.pitch, 0xA5);
+  } else if (asBlock) {
+    pc::storeVideoBlock(c.segment, c.offset, c.width, c.height, c.pitch, values.data());
+  } else {
+    for (int r = 0; r < c.height; ++r)
+      for (int j = 0; j < c.width; ++j)
+        storeVideoByte(c.segment, static_cast<uint16_t>(c.offset + r * c.pitch + j),
+                       c.fill ? 0xA5 : values[static_cast<size_t>(r * c.width + j)]);
+  }
+  StoresLeft left;
+  for (int p = 0; p < 4; ++p)
+    for (int o = 0; o < 65536; ++o)
+      left.memory.push_back(support::adapterPlaneByte(p, static_cast<uint16_t>(o)));
+  for (int o = 0; o < 32768; ++o)
+    left.memory.push_back(support::adapterB800Byte(static_cast<uint16_t>(o)));
+  for (int row = 0; row < 25; ++row)
+    for (int column = 0; column < 80; ++column)
+      left.textGrid += static_cast<char>(pc::textGridChar(column, row));
+  for (int row = 0; row < pc::kPictureRows; ++row)
+    left.rowsChanged.push_back(pc::pictureRowChangedSince(row, before));
+  left.pictureChanged = pc::pictureChangeCount() != before;
+  return left;
+}
+
+TEST_F(AdapterTest, ABlockLeavesWhatItsStoresOneByOneLeave) {
+  const BlockCase cases[] = {
+      {"a glyph's plane on the page", 0x10, kA000, 0, 0x04, 0, 14 * 80 + 10, 3, 21, 80, false},
+      {"a rectangle through set/reset", 0x10, kA000, 0, 0x0F, 0x020A, 40 * 80 + 2, 5, 30, 80, true},
+      {"a glyph on a page scrolled off the line grid", 0x10, kA000, 65536 - 3 * 480, 0x01, 0, 1000,
+       3, 21, 80, false},
+      {"lines over the end of a row and of the page", 0x10, kA000, 0, 0x0F, 0, 27900, 40, 3, 80,
+       false},
+      {"the window beyond the page, cleared as a slide shows it", 0x10, kA000, 65536 - 480, 0x0F, 0,
+       28000, 65536 - 28000, 1, 0, true},
+      {"the whole window", 0x10, kA000, 0, 0x0F, 0, 0, 65536, 1, 0, false},
+      {"lines wrapping at the segment's end", 0x10, kA000, 0, 0x03, 0, 65530, 12, 2, 80, false},
+      {"no plane enabled", 0x10, kA000, 0, 0x00, 0, 100, 3, 5, 80, false},
+      {"lines closer than their width", 0x10, kA000, 0, 0x0F, 0, 500, 6, 4, 2, false},
+      {"a CGA glyph line", 0x06, kB800, 0, 0x01, 0, 8192 + 7 * 80 + 30, 3, 1, 80, false},
+      {"CGA lines past the bank's hundred lines", 0x06, kB800, 0, 0x01, 0, 8192 - 40, 3, 3, 80,
+       false},
+      {"a CGA line over the end of its row", 0x06, kB800, 0, 0x01, 0, 78, 4, 1, 80, true},
+      {"text cells", 0x03, kB800, 0, 0x03, 0, 160, 10, 2, 160, false},
+      {"the planes while text mode shows", 0x03, kA000, 0, 0x0F, 0, 200, 3, 3, 80, false},
+  };
+  for (const BlockCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const StoresLeft byBytes = storesLeft(c, false);
+    const StoresLeft byBlock = storesLeft(c, true);
+    EXPECT_EQ(byBlock.memory, byBytes.memory);
+    EXPECT_EQ(byBlock.textGrid, byBytes.textGrid);
+    EXPECT_EQ(byBlock.rowsChanged, byBytes.rowsChanged);
+    EXPECT_EQ(byBlock.pictureChanged, byBytes.pictureChanged);
+  }
 }
 
 }  // namespace

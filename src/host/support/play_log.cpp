@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "host/support/printable.h"
 #include "host/support/user_folders.h"
@@ -65,9 +66,16 @@ const char* programVersion() { return version; }
 uint64_t stateDigest() {
   static std::vector<uint32_t> picture(static_cast<size_t>(pc::kMaxFrameWidth) *
                                        pc::kMaxFrameHeight);
+  // The picture is rendered again only when it may have changed since the last digest
+  // (picture_changes.h): a replay that records its own log makes each check's digest twice.
+  static std::optional<uint64_t> renderedAtChange;
+  static pc::FrameSize size{};
   const std::string state = pc::machineStateJson();
   uint64_t hash = mix(kFnvOffset, state.data(), state.size());
-  const pc::FrameSize size = pc::renderFrame(picture.data(), true);
+  if (renderedAtChange != pc::pictureChangeCount()) {
+    size = pc::renderFrame(picture.data(), true);
+    renderedAtChange = pc::pictureChangeCount();
+  }
   // The picture two pixels at a time: a check costs a small part of a frame.
   const size_t pixels = static_cast<size_t>(size.width) * static_cast<size_t>(size.height);
   for (size_t i = 0; i + 1 < pixels; i += 2)

@@ -1,7 +1,5 @@
 #include "host/web/canvas_screen.h"
 
-#include <cstring>
-
 #include "host/web/browser.h"
 #include "pc/host_api.h"
 
@@ -37,16 +35,13 @@ bool CanvasScreen::present(uint64_t frameNumber) {
   const bool sameSize = size.width == before.width && size.height == before.height;
   const size_t width = static_cast<size_t>(size.width);
   const uint32_t* next = picture_.pixels();
-  const uint32_t* shown = picture_.previous();
 
   // The bands of rows that differ from the canvas's: the whole picture after a change of size.
   int bandTop[kMaxBands], bandRows[kMaxBands];
   int bands = 0;
   bool tooMany = false;
   for (int y = 0, runTop = -1; y <= size.height; ++y) {
-    const bool changed =
-        y < size.height &&
-        (!sameSize || std::memcmp(next + y * width, shown + y * width, width * 4) != 0);
+    const bool changed = y < size.height && (!sameSize || picture_.rowChanged(y));
     if (changed && runTop < 0) runTop = y;
     if (!changed && runTop >= 0) {
       if (bands == kMaxBands) {

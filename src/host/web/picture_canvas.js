@@ -4,12 +4,23 @@ import { arrangeKeys, keysShown } from './onscreen_keys.js';
 // of the time and stays crisp at any size: the canvas holds the picture enlarged by whole
 // factors with nearest neighbours, to the largest size that fits the canvas's place in device
 // pixels, and the browser smooths only the last step from there to that place (CSS scaling).
+// The rows that changed are put on the canvas directly (putImageData), enlarged here when the
+// factors are above one: drawing them from a second canvas would have the browser copy all of
+// that canvas, the picture's rows that stay as they were too, at each change. The canvas is
+// opaque and desynchronized: its changes go to the screen on their own, without a commit of the
+// page, which would hold the page's main thread until the compositor had taken the new canvas
+// (a blinking cursor alone would cost the main thread a couple of percent of its time).
 var canvas = null;
-var picture = null;       // the emulated picture at one pixel per pixel
+var picture = null;       // the emulated picture at one pixel per pixel (an ImageData)
 var place = { width: 640, height: 480 };  // the canvas's place in device pixels
+var enlarged = null;      // room for rows of the picture enlarged (an ImageData)
 
 export function screenCanvas() {
-  if (!canvas) canvas = document.getElementById('screen');
+  if (!canvas) {
+    canvas = document.getElementById('screen');
+    // The canvas's context is made here, before anything else could ask for one without these.
+    if (canvas) canvas.getContext('2d', { alpha: false, desynchronized: true });
+  }
   return canvas;
 }
 
@@ -49,29 +60,56 @@ function draw(top, rows) {
   var yFactor = Math.max(1, Math.floor(place.height / picture.height));
   var width = picture.width * xFactor;
   var height = picture.height * yFactor;
-  var whole = rows === undefined;
-  if (c.width !== width) { c.width = width; whole = true; }
-  if (c.height !== height) { c.height = height; whole = true; }
+  if (rows === undefined || c.width !== width || c.height !== height) {
+    top = 0;
+    rows = picture.height;
+  }
+  if (c.width !== width) c.width = width;
+  if (c.height !== height) c.height = height;
   var ctx = c.getContext('2d');
-  ctx.imageSmoothingEnabled = false;
-  if (whole) ctx.drawImage(picture, 0, 0, width, height);
-  else ctx.drawImage(picture, 0, top, picture.width, rows, 0, top * yFactor, width, rows * yFactor);
+  if (xFactor === 1 && yFactor === 1) {
+    ctx.putImageData(picture, 0, 0, 0, top, width, rows);
+    return;
+  }
+  ctx.putImageData(enlarge(top, rows, xFactor, yFactor), 0, top * yFactor);
+}
+
+// Rows `top` to `top + rows - 1` of the picture, each pixel made `xFactor` x `yFactor` pixels.
+function enlarge(top, rows, xFactor, yFactor) {
+  var width = picture.width * xFactor;
+  var height = rows * yFactor;
+  if (!enlarged || enlarged.width !== width || enlarged.height !== height) {
+    enlarged = new ImageData(width, height);
+  }
+  var from = new Uint32Array(picture.data.buffer);
+  var to = new Uint32Array(enlarged.data.buffer);
+  var at = 0;
+  for (var y = top; y < top + rows; y++) {
+    var rowStart = at;
+    for (var i = y * picture.width, end = i + picture.width; i < end; i++) {
+      var pixel = from[i];
+      for (var copy = 0; copy < xFactor; copy++) to[at++] = pixel;
+    }
+    for (var line = 1; line < yFactor; line++, at += width) {
+      to.copyWithin(at, rowStart, rowStart + width);
+    }
+  }
+  return enlarged;
 }
 
 // Shows rows `top` to `top + rows - 1` of a frame of `width` x `height` RGBA `bytes` (a
 // Uint8ClampedArray); only those rows are copied and drawn, the others are as last shown. (A
 // frame of a new size comes whole; without `top` and `rows`, so does the frame.)
 export function present(bytes, width, height, top, rows) {
-  if (!picture) picture = document.createElement('canvas');
-  var resized = picture.width !== width || picture.height !== height;
-  if (picture.width !== width) picture.width = width;
-  if (picture.height !== height) picture.height = height;
-  var whole = resized || top === undefined;
-  var image = new ImageData(bytes, width, height);
-  if (whole) picture.getContext('2d').putImageData(image, 0, 0);
-  else picture.getContext('2d').putImageData(image, 0, 0, 0, top, width, rows);
-  if (whole) draw();
-  else draw(top, rows);
+  var resized = !picture || picture.width !== width || picture.height !== height;
+  if (resized) picture = new ImageData(width, height);
+  if (resized || top === undefined) {
+    top = 0;
+    rows = height;
+  }
+  var first = top * width * 4, end = (top + rows) * width * 4;
+  picture.data.set(bytes.subarray(first, end), first);
+  draw(top, rows);
 }
 
 // The canvas's place on the page, for turning pointer positions into picture pixels.
@@ -85,9 +123,9 @@ export function setPointerHidden(hidden) {
   if (c) c.style.cursor = hidden ? 'none' : 'default';
 }
 
-// The last picture shown, at one pixel per emulated pixel.
+// The last picture shown, at one pixel per emulated pixel (a copy).
 export function shownPicture() {
   if (!picture) return null;
-  return picture.getContext('2d').getImageData(0, 0, picture.width, picture.height);
+  return new ImageData(new Uint8ClampedArray(picture.data), picture.width, picture.height);
 }
 

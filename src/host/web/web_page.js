@@ -18,8 +18,9 @@ import { installTouchInput } from './touch_input.js';
 // ---- Yields --------------------------------------------------------------------------------
 // Every wait of the machine gives the browser its turn until a deadline. A timer set from
 // inside a timer callback is held back to at least 4 ms once such callbacks nest five deep, and
-// every wake-up of the program is such a callback; so the timer is set from a message task
-// instead, where it keeps its millisecond precision.
+// every wake-up of the program is such a callback; so a timer shorter than that is set from a
+// message task instead, where it keeps its millisecond precision. One of 4 ms or more is set at
+// once, sparing the page a task.
 var channel = new MessageChannel();
 var messageTasks = [];
 channel.port1.onmessage = function () {
@@ -49,17 +50,21 @@ function yieldUntil(deadline, precise, resolve) {
     clearTimeout(timer);
     resolve();
   }
-  wakeYield = function () { inMessageTask(finish); };
-  inMessageTask(function step() {
+  // Runs in a message task, or at once when the timer it sets is 4 ms or longer.
+  function step() {
     if (done) return;
     var left = deadline - performance.now();
-    if (!precise) timer = setTimeout(finish, Math.max(4, Math.ceil(left)));
-    else if (left <= 0) finish();
+    if (left <= 0) finish();
     else if (left > 1) {
       timer = setTimeout(function () { inMessageTask(step); }, Math.floor(left - 0.5));
     }
     else inMessageTask(step);
-  });
+  }
+  wakeYield = function () { inMessageTask(finish); };
+  var left = deadline - performance.now();
+  if (!precise) timer = setTimeout(finish, Math.max(4, Math.ceil(left)));
+  else if (left >= 5) step();
+  else inMessageTask(step);
 }
 
 function wakeProgram() {

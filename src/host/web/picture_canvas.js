@@ -7,9 +7,9 @@ import { arrangeKeys, keysShown } from './onscreen_keys.js';
 // The rows that changed are put on the canvas directly (putImageData), enlarged here when the
 // factors are above one: drawing them from a second canvas would have the browser copy all of
 // that canvas, the picture's rows that stay as they were too, at each change. The canvas is
-// opaque and desynchronized: its changes go to the screen on their own, without a commit of the
-// page, which would hold the page's main thread until the compositor had taken the new canvas
-// (a blinking cursor alone would cost the main thread a couple of percent of its time).
+// opaque. It is not desynchronized from the page's paint cycle, though that would spare the main
+// thread the wait for the compositor at each change: on a GPU it may tear or flicker, and the
+// picture is the game.
 var canvas = null;
 var picture = null;       // the emulated picture at one pixel per pixel (an ImageData)
 var place = { width: 640, height: 480 };  // the canvas's place in device pixels
@@ -18,8 +18,8 @@ var enlarged = null;      // room for rows of the picture enlarged (an ImageData
 export function screenCanvas() {
   if (!canvas) {
     canvas = document.getElementById('screen');
-    // The canvas's context is made here, before anything else could ask for one without these.
-    if (canvas) canvas.getContext('2d', { alpha: false, desynchronized: true });
+    // The canvas's context is made here, before anything else could ask for one without this.
+    if (canvas) canvas.getContext('2d', { alpha: false });
   }
   return canvas;
 }

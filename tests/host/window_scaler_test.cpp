@@ -165,5 +165,81 @@ TEST(WindowScaler, ChangedAreas) {
   EXPECT_EQ(areas[0].w, w);
 }
 
+// An area cut down to the pixels that changed in it: of a pixel at a corner, a cell across tiles
+// and bands of rows, changes apart, a part of a change, none. Told which rows may differ, it
+// looks at those alone.
+TEST(WindowScaler, TightAreaHoldsEveryChangedPixelAndNoMore) {
+  struct TightCase {
+    const char* name;
+    std::vector<Rect> painted;
+    Rect area;
+    Rect expected;
+  };
+  const int w = 600, h = 350;
+  const Rect whole{0, 0, w, h};
+  const TightCase cases[] = {
+      {"one pixel", {{10, 10, 1, 1}}, whole, {10, 10, 1, 1}},
+      {"the last pixel", {{599, 349, 1, 1}}, whole, {599, 349, 1, 1}},
+      {"a cell across tiles and bands", {{60, 12, 25, 19}}, whole, {60, 12, 25, 19}},
+      {"two changes apart", {{70, 3, 2, 2}, {90, 8, 4, 3}}, whole, {70, 3, 24, 8}},
+      {"the part of a cell in a tile", {{60, 12, 25, 19}}, {0, 0, 64, 16}, {60, 12, 4, 4}},
+      {"a change outside the area", {{100, 100, 5, 5}}, {0, 0, 64, 16}, {}},
+      {"none", {}, whole, {}},
+  };
+  const std::vector<uint32_t> a = testFrame(w, h);
+  for (const TightCase& c : cases) {
+    std::vector<uint32_t> b = a;
+    bool paintedRows[h] = {};
+    for (const Rect& p : c.painted) {
+      for (int y = p.y; y < p.y + p.h; ++y) {
+        paintedRows[y] = true;
+        for (int x = p.x; x < p.x + p.w; ++x) b[static_cast<size_t>(y) * w + x] ^= 0x010101;
+      }
+    }
+    const bool* const rowsTold[] = {nullptr, paintedRows};
+    for (const bool* rows : rowsTold) {
+      const Rect t = tightArea(a.data(), b.data(), w, c.area, rows);
+      EXPECT_EQ(t.x, c.expected.x) << c.name;
+      EXPECT_EQ(t.y, c.expected.y) << c.name;
+      EXPECT_EQ(t.w, c.expected.w) << c.name;
+      EXPECT_EQ(t.h, c.expected.h) << c.name;
+    }
+    const bool noRows[h] = {};
+    EXPECT_EQ(tightArea(a.data(), b.data(), w, c.area, noRows).w, 0) << c.name;
+  }
+}
+
+TEST(WindowScaler, DrawingOnlyTheTightAreasGivesTheWholePicture) {
+  for (const Case& c : kCases) {
+    const PictureLayout l = layoutPicture(c.outW, c.outH, c.frameW, c.frameH, c.integer);
+    SharpScaler s;
+    s.setUp(c.frameW, c.frameH, l);
+    std::vector<uint32_t> before = testFrame(c.frameW, c.frameH);
+    std::vector<uint32_t> canvas = drawWhole(s, l, before);
+
+    // Single pixels at the frame's edges and odd rows, a cell of a border across tiles.
+    std::vector<uint32_t> after = before;
+    paint(after, c.frameW, 0, 0, 1, 1, 0xFF0000);
+    paint(after, c.frameW, c.frameW - 1, c.frameH - 1, 1, 1, 0xFF0000);
+    paint(after, c.frameW, 101, 7, 1, 1, 0x00FF00);
+    paint(after, c.frameW, 60, 12, 25, 19, 0x0000FF);
+
+    Rect areas[kMaxChangedAreas];
+    const size_t n = changedAreas(before.data(), after.data(), c.frameW, c.frameH, areas);
+    ASSERT_GT(n, 0u) << c.name;
+    for (size_t i = 0; i < n; ++i) {
+      const Rect tight = tightArea(before.data(), after.data(), c.frameW, areas[i]);
+      EXPECT_LE(tight.w * tight.h, areas[i].w * areas[i].h) << c.name;
+      s.draw(after.data(), s.pictureArea(tight), canvas.data(), l.picture.w);
+    }
+    SharpScaler fresh;
+    fresh.setUp(c.frameW, c.frameH, l);
+    const std::vector<uint32_t> whole = drawWhole(fresh, l, after);
+    size_t differing = 0;
+    for (size_t p = 0; p < whole.size(); ++p) differing += whole[p] != canvas[p];
+    EXPECT_EQ(differing, 0u) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace host::sdl

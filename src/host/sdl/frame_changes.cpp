@@ -68,4 +68,26 @@ size_t changedAreas(const uint32_t* before, const uint32_t* after, int width, in
   return count;
 }
 
+Rect tightArea(const uint32_t* before, const uint32_t* after, int width, const Rect& area,
+               const bool* changedRows) {
+  int x0 = area.x + area.w, x1 = area.x - 1, y0 = area.y + area.h, y1 = area.y - 1;
+  for (int row = area.y; row < area.y + area.h; ++row) {
+    if (changedRows != nullptr && !changedRows[row]) continue;
+    const size_t at = static_cast<size_t>(row) * width;
+    const uint32_t* b = before + at;
+    const uint32_t* a = after + at;
+    int first = area.x;
+    while (first < area.x + area.w && b[first] == a[first]) ++first;
+    if (first == area.x + area.w) continue;
+    int last = area.x + area.w - 1;
+    while (b[last] == a[last]) --last;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last);
+    y0 = std::min(y0, row);
+    y1 = row;
+  }
+  if (x1 < x0) return Rect{};
+  return Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 }  // namespace host::sdl

@@ -18,4 +18,11 @@ constexpr size_t kMaxChangedAreas = 64;
 size_t changedAreas(const uint32_t* before, const uint32_t* after, int width, int height,
                     Rect* areas, const bool* changedRows = nullptr);
 
+// The smallest part of `area` (of frames of `width` pixels a row) that holds every pixel in it
+// that differs between the two frames; empty when none does. `changedRows` as above. A change
+// of a few pixels (a cell, a tile of a border) is then scaled and sent as itself, not as the
+// tiles it touches.
+Rect tightArea(const uint32_t* before, const uint32_t* after, int width, const Rect& area,
+               const bool* changedRows = nullptr);
+
 }  // namespace host::sdl

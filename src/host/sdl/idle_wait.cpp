@@ -24,6 +24,9 @@ constexpr std::chrono::nanoseconds kEventLookInterval = 10ms;
 // input method's answer to a key (the text it makes of it) may come to SDL by another way than
 // the display connection.
 constexpr std::chrono::nanoseconds kAfterEvent = 200ms;
+// SDL's own round of looking runs at least this often while the window looks for events, for
+// SDL's upkeep (the screen saver held off, a focus change it holds back for a moment).
+constexpr std::chrono::nanoseconds kRoundInterval = 1s;
 
 // The write end of the pipe that wakes the sleep, for any thread and a signal handler.
 std::atomic<int> wakeWrite{-1};
@@ -40,8 +43,13 @@ EventWait::EventWait(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
 #if defined(SDL_VIDEO_DRIVER_X11)
-  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
+  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
     displayFd_ = ConnectionNumber(info.info.x11.display);
+    display_ = info.info.x11.display;
+    // The Xlib that SDL itself drives the display with, already loaded.
+    xlib_ = SDL_LoadObject("libX11.so.6");
+    if (xlib_ != nullptr) eventsQueued_ = SDL_LoadFunction(xlib_, "XPending");
+  }
 #else
   (void)window;
 #endif
@@ -58,17 +66,39 @@ EventWait::~EventWait() {
   wakeWrite.compare_exchange_strong(mine, -1);
   if (wakeWrite_ >= 0) ::close(wakeWrite_);
   if (wakeRead_ >= 0) ::close(wakeRead_);
+  if (xlib_ != nullptr) SDL_UnloadObject(xlib_);
+}
+
+// Xlib's count of the events queued, after flushing what it has to send and reading what the
+// connection holds, sees every event SDL's own round would take from the display: events read
+// with a reply, events already read and not yet taken. SDL's queue is looked at as it stands.
+bool EventWait::eventsMayWait() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (eventsQueued_ == nullptr) return true;
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
+  using Pending = int (*)(Display*);
+  return reinterpret_cast<Pending>(eventsQueued_)(static_cast<Display*>(display_)) != 0;
+#else
+  return true;
+#endif
+}
+
+bool EventWait::soonAfterEvent() const { return Clock::now() - lastEvent_ < kAfterEvent; }
+
+bool EventWait::takeEvent(SDL_Event& event) {
+  const auto now = Clock::now();
+  if (now - lastRound_ < kRoundInterval && !soonAfterEvent() && !eventsMayWait()) return false;
+  lastRound_ = now;
+  if (SDL_PollEvent(&event) == 0) return false;
+  lastEvent_ = Clock::now();
+  return true;
 }
 
 bool EventWait::sleepOrEvent(std::chrono::nanoseconds length, SDL_Event& event) {
   // What SDL has read from the display already is taken first: the connection shows only what
   // is still to be read.
-  if (SDL_PollEvent(&event) != 0) {
-    lastEvent_ = Clock::now();
-    return true;
-  }
-  if (displayFd_ < 0 || Clock::now() - lastEvent_ < kAfterEvent)
-    length = std::min(length, kEventLookInterval);
+  if (takeEvent(event)) return true;
+  if (displayFd_ < 0 || soonAfterEvent()) length = std::min(length, kEventLookInterval);
   pollfd watched[2] = {{displayFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
   timespec timeout{};
   const bool forever = length == kForever;
@@ -86,6 +116,7 @@ bool EventWait::sleepOrEvent(std::chrono::nanoseconds length, SDL_Event& event) 
   }
   // Nothing came on the connection: SDL has nothing new to read from it.
   if (displayFd_ >= 0 && ready >= 0 && (watched[0].revents & POLLIN) == 0) return false;
+  lastRound_ = Clock::now();
   if (SDL_PollEvent(&event) == 0) return false;
   lastEvent_ = Clock::now();
   return true;

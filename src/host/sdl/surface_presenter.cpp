@@ -1,7 +1,7 @@
 // The picture on the CPU, into the window's own pixels: the frame is scaled as the renderer
-// would scale it (sharp_scaler.h), and after the first frame only the parts that changed are
-// scaled again and sent to the screen. The margin picture is part of the canvas, put there
-// whenever the whole window is drawn.
+// would scale it (sharp_scaler.h), and after the first frame only the parts that changed, each
+// cut down to the pixels that changed in it, are scaled again and sent to the screen. The margin
+// picture is part of the canvas, put there whenever the whole window is drawn.
 #include <algorithm>
 #include <vector>
 
@@ -70,7 +70,8 @@ class SurfacePresenter final : public Presenter {
     SDL_Rect rects[kMaxChangedAreas];
     int sent = 0;
     for (size_t i = 0; i < count; ++i) {
-      const Rect area = scaler_.pictureArea(changed[i]);
+      const Rect area =
+          scaler_.pictureArea(tightArea(previous, frame, width, changed[i], changedRows));
       if (area.w <= 0 || area.h <= 0) continue;
       scaler_.draw(frame, area, pictureOrigin(), canvasWidth_);
       const Rect inWindow{area.x + layout_.picture.x, area.y + layout_.picture.y, area.w, area.h};

@@ -667,7 +667,7 @@ void WindowHost::pumpEventsIfDue() {
 void WindowHost::pumpEvents() {
   lastPump_ = realElapsed();
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) handleEvent(event);
+  while (eventWait_->takeEvent(event)) handleEvent(event);
   if (shared_) takeGuestInput();
   if (redraw_) draw(false);
 }

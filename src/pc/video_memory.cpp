@@ -167,7 +167,6 @@ int storeRun(AdapterState& a, const PlaneTargets& targets, uint16_t segment, uin
     count = std::min(count, row >= 0 ? kEgaLineBytes - fromStart % kEgaLineBytes
                                      : kPlaneBytes - fromStart);  // up to where the page begins
     if (offset < kEgaPageBytes) count = std::min(count, kEgaLineBytes - offset % kEgaLineBytes);
-    else count = std::min(count, kPlaneBytes - offset);
     if (row >= 0) notePictureRowsChange(row, row);
     else noteAdapterWrite();
     if (targets.count == 0) return count;

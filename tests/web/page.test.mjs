@@ -241,6 +241,16 @@ describe('the dodevoz page', () => {
       // Seven frames or more of tone: the tones last their frames, the game's waits are paced.
       assert.ok(stats.audio.sounding > 0.1 * stats.audio.sampleRate, `${stats.audio.sounding} samples of tone`);
       assert.equal(stats.sound, 1);
+      // Through the silence after it the output rests (suspended: the browser's audio thread
+      // sleeps), and the tones of an accepted move sound on it again.
+      await page.waitForFunction(() => window.dodevozStats().audio.state === 'suspended');
+      await page.keyboard.press('Space');
+      await waitForState(page, (s) => s.screen === 'play');
+      const rested = (await page.evaluate(() => window.dodevozStats())).audio;
+      assert.ok(rested.rests >= 1, `${rested.rests} rests`);
+      await page.keyboard.press('e');
+      await page.waitForFunction((before) => window.dodevozStats().audio.sounding > before, rested.sounding);
+      await page.waitForFunction(() => window.dodevozStats().audio.state === 'running');
       assert.deepEqual(page.errors, []);
       await context.close();
     });

@@ -26,6 +26,8 @@ EM_JS(int, jsStartAudio, (), { return Module['page'].startAudio(); });
 EM_JS(void, jsPushSamples, (const int16_t* samples, size_t count), {
   Module['page'].pushSamples(new Int16Array(HEAPU8.buffer, samples, count));
 });
+EM_JS(void, jsRestAudio, (), { Module['page'].restAudio(); });
+EM_JS(void, jsWakeAudio, (), { Module['page'].wakeAudio(); });
 EM_JS(void, jsSetHint, (const char* text, const char* touchText), {
   Module['page'].setHint(UTF8ToString(text), touchText ? UTF8ToString(touchText) : null);
 });
@@ -45,6 +47,8 @@ void canvasRect(double rect[4]) { jsCanvasRect(rect); }
 void setPointerHidden(bool hidden) { jsSetPointerHidden(hidden ? 1 : 0); }
 int startAudio() { return jsStartAudio(); }
 void pushSamples(const int16_t* samples, size_t count) { jsPushSamples(samples, count); }
+void restAudio() { jsRestAudio(); }
+void wakeAudio() { jsWakeAudio(); }
 void setHint(const char* text, const char* touchText) { jsSetHint(text, touchText); }
 void installPage() { jsInstallPage(); }
 

@@ -9,8 +9,9 @@ namespace host::web {
 // Milliseconds on the page's clock (performance.now()).
 double pageNow();
 // Gives the browser its turn until `deadline` (page milliseconds); the program resumes from a
-// later task. `precise`: as close to the deadline as the page can (a frame start); otherwise a
-// millisecond or so late and at least 4 ms after now, sparing the processor.
+// later task. `precise`: on a timer aimed at the deadline, which the page fires within a
+// millisecond or so of it (a frame start); otherwise a millisecond or so late and at least 4 ms
+// after now, sparing the processor.
 void yieldUntil(double deadline, bool precise);
 // Ends the yield under way at the next task: input has come that the program must see.
 void wakeProgram();
@@ -29,6 +30,10 @@ void setPointerHidden(bool hidden);
 // returns the sample rate, 0 when the page has no sound.
 int startAudio();
 void pushSamples(const int16_t* samples, size_t count);
+// The speaker has gone quiet: the page's output is suspended a little later, unless it sounds
+// again first (wakeAudio), so that the browser's audio thread sleeps through the silence.
+void restAudio();
+void wakeAudio();
 // The line under the picture; `touchText` is shown instead while the on-screen keys are (the
 // page is played by touch), when it is given.
 void setHint(const char* text, const char* touchText = nullptr);

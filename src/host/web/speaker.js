@@ -50,8 +50,9 @@ class SampleQueue {
 // What the program handed over: `pushed` samples, `sounding` of them louder than a twentieth
 // of full scale, the `loudest` (of full scale 1); `underruns`: how often the output ran dry
 // while playing.
+// `rests`: how often the output was suspended through a silence.
 export const audio = { context: null, queue: null, node: null, port: null, pending: [], mode: 'off',
-              pushed: 0, sounding: 0, loudest: 0, underruns: 0 };
+              pushed: 0, sounding: 0, loudest: 0, underruns: 0, resting: false, rests: 0 };
 
 function workletSource() {
   return SampleQueue.toString() + '\n' +
@@ -93,6 +94,7 @@ function useScriptProcessor() {
 export function startAudio() {
   if (audio.context) {
     if (audio.context.state === 'suspended') audio.context.resume();
+    if (audio.resting) suspendLater();  // the silence goes on after the key or the click
     return audio.context.sampleRate;
   }
   var Context = window.AudioContext || window.webkitAudioContext;
@@ -142,4 +144,38 @@ export function pushSamples(samples) {
   if (audio.port) audio.port.postMessage(chunk, [chunk.buffer]);
   else if (audio.queue) audio.queue.push(chunk);
   else if (audio.pending.length < 64) audio.pending.push(chunk);
+}
+
+// ---- Rest ------------------------------------------------------------------------------------
+// A running output plays silence when it has nothing else, and the browser's audio thread and
+// audio service wake for it every few milliseconds. Once the program's speaker has gone quiet
+// (restAudio: it has handed over a quarter of a second of silence and hands over nothing more),
+// the output is suspended, late enough that the queue has long run dry; the next sound resumes
+// it (wakeAudio), and the queue then fills and starts playing as it does after any silence, the
+// output's resumption hidden in the queue's start. A key press or a click resumes it too, where a
+// browser lets only those start sound, and the silence that follows rests again.
+var SUSPEND_AFTER_MS = 750;
+var restTimer = 0;
+
+function suspendLater() {
+  clearTimeout(restTimer);
+  restTimer = setTimeout(function () {
+    restTimer = 0;
+    if (!audio.resting || !audio.context || audio.context.state !== 'running') return;
+    audio.context.suspend().catch(function () {});
+    audio.rests++;
+  }, SUSPEND_AFTER_MS);
+}
+
+export function restAudio() {
+  if (!audio.context) return;
+  audio.resting = true;
+  suspendLater();
+}
+
+export function wakeAudio() {
+  audio.resting = false;
+  clearTimeout(restTimer);
+  restTimer = 0;
+  if (audio.context && audio.context.state === 'suspended') audio.context.resume().catch(function () {});
 }

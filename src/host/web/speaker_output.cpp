@@ -29,6 +29,7 @@ void SpeakerOutput::speakerChanged(pc::Nanos t, const pc::SpeakerState& state) {
     // queue ran dry meanwhile and starts again with this sound, as late as it always plays.
     skip(synth_->samplesUntil(t));
     resting_ = false;
+    wakeAudio();
   }
   sounding_ = state.sounding;
   lastChange_ = t;
@@ -50,7 +51,10 @@ void SpeakerOutput::feed(pc::Nanos now, bool all) {
   if (pending == 0 || (!all && pending < static_cast<size_t>(sampleRate_ / 200))) return;
   const bool silentSpan = !sounding_ && lastChange_ <= synth_->renderedUntil();
   // A long silence is not handed over at all once the page has had a good part of it.
-  if (silentSpan && synth_->renderedUntil() >= lastChange_ + kRestAfter) resting_ = true;
+  if (!resting_ && silentSpan && synth_->renderedUntil() >= lastChange_ + kRestAfter) {
+    resting_ = true;
+    restAudio();
+  }
   if (resting_) {
     skip(pending);
     return;

@@ -4,7 +4,8 @@
 // as machine time passes the host renders the samples up to the present and hands them to the
 // page, whose audio output plays them a couple of frames later (speaker.js). Browsers let a page
 // make sound only after a key press or a click, so the output starts then; the speaker is silent
-// until then.
+// until then. Through a long silence the page's output is suspended (restAudio), and the next
+// sound wakes it.
 #pragma once
 #include <array>
 #include <cstddef>

@@ -34,6 +34,12 @@ int64_t whole(double value) { return std::llround(value); }
 constexpr pc::Nanos kLongestLag = 50'000'000;
 // A replay at full speed gives the page its turn this often (page milliseconds).
 constexpr double kFastYieldMs = 50.0;
+// How far the machine may run ahead of the page's clock rather than give the page a turn: the
+// empty keyboard poll the game makes after each picture of an animation lets a millisecond pass,
+// and a wake-up for it alone would cost the page more than the game's own step. The machine's
+// clock is its own, so the game sees the same; what it draws meanwhile is shown that much early,
+// far less than a display refresh.
+constexpr pc::Nanos kRunAhead = 2'000'000;
 
 }  // namespace
 
@@ -79,13 +85,14 @@ void WebHost::waitUntil(pc::Nanos until) {
     // machine racing to catch it up.
     if (page > end && page - end > kLongestLag) lost_ += page - end;
     speaker_.feed(started, runOn);
-    // The page's clock past the deadline already (a sleep ended late, the game computed): the
-    // machine catches up without giving the page a turn. Otherwise a frame start is met
-    // precisely (the game samples the retrace bit in the frame's first half millisecond), and any
-    // other wait may end a little late, but never past the next frame start.
+    // The page's clock past the deadline already (a sleep ended late, the game computed), or
+    // short of it by a step the machine may run ahead: the machine goes on without giving the
+    // page a turn. Otherwise a frame start is met as closely as the page's timers allow (a
+    // picture drawn after the retrace is then shown at its time), and any other wait may end a
+    // little late, but never past the next frame start.
     if (page < end && runOn) {
       end = sleepUntilInput(until, end);
-    } else if (page < end) {
+    } else if (page + kRunAhead < end) {
       const pc::Nanos frameStart = pc::nextFrameStart();
       pc::Nanos wake = end;
       bool precise = end >= frameStart;

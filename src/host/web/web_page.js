@@ -12,7 +12,7 @@ import { gameEnded, installPlayLogControls, isPlayLog, replayDropped, storeLog,
          takeLogToReplay } from './play_log.js';
 import { program } from './program.js';
 import { keepSavedMaze, restoreSavedMazes } from './saved_mazes.js';
-import { audio, pushSamples, startAudio } from './speaker.js';
+import { audio, pushSamples, restAudio, startAudio, wakeAudio } from './speaker.js';
 import { installTouchInput } from './touch_input.js';
 
 // ---- Yields --------------------------------------------------------------------------------
@@ -33,12 +33,13 @@ function inMessageTask(task) {
 }
 
 // Resolves at `deadline` (performance.now() milliseconds), and never before the next task.
-// A precise wake-up sleeps on a timer to a little before the deadline and covers the rest with
-// message tasks. Any other sleeps on a timer alone, which browsers fire up to a millisecond or
-// so late, and for 4 ms at least: the game's idle steps (an empty keyboard poll lets a
-// millisecond pass, a tick or mouse read a tenth) would otherwise keep the page busy, for
-// nothing a player could notice. wakeProgram ends the yield under way at the next task: the
-// player did something while the game slept.
+// A precise wake-up sleeps on a timer aimed at the deadline, which browsers fire within a
+// millisecond or so of it; the machine's clock is its own, so a frame start met that closely
+// looks the same to the game, and polling the last millisecond with message tasks would keep the
+// page busy for nothing a player could see. Any other wake-up sleeps for 4 ms at least: the
+// game's idle steps (an empty keyboard poll lets a millisecond pass, a tick or mouse read a
+// tenth) would otherwise keep the page busy too. wakeProgram ends the yield under way at the next
+// task: the player did something while the game slept.
 var wakeYield = null;
 function yieldUntil(deadline, precise, resolve) {
   var timer = 0;
@@ -50,21 +51,14 @@ function yieldUntil(deadline, precise, resolve) {
     clearTimeout(timer);
     resolve();
   }
-  // Runs in a message task, or at once when the timer it sets is 4 ms or longer.
-  function step() {
-    if (done) return;
-    var left = deadline - performance.now();
-    if (left <= 0) finish();
-    else if (left > 1) {
-      timer = setTimeout(function () { inMessageTask(step); }, Math.floor(left - 0.5));
-    }
-    else inMessageTask(step);
+  function aimTimer() {
+    if (!done) timer = setTimeout(finish, Math.max(0, Math.floor(deadline - performance.now())));
   }
   wakeYield = function () { inMessageTask(finish); };
   var left = deadline - performance.now();
   if (!precise) timer = setTimeout(finish, Math.max(4, Math.ceil(left)));
-  else if (left >= 5) step();
-  else inMessageTask(step);
+  else if (left >= 4) aimTimer();
+  else inMessageTask(aimTimer);
 }
 
 function wakeProgram() {
@@ -154,6 +148,8 @@ const pageHooks = {
   install: install,
   startAudio: startAudio,
   pushSamples: pushSamples,
+  restAudio: restAudio,
+  wakeAudio: wakeAudio,
   restoreSavedMazes: restoreSavedMazes,
   keepSavedMaze: keepSavedMaze,
   screenChanged: screenChanged,
@@ -182,7 +178,8 @@ export function startPage(createProgram, build) {
     var stats = JSON.parse(program.UTF8ToString(program._webStatsJson()));
     stats.audio = { mode: audio.mode, sampleRate: audio.context ? audio.context.sampleRate : 0,
                     pushed: audio.pushed, sounding: audio.sounding, loudest: audio.loudest,
-                    underruns: audio.underruns };
+                    underruns: audio.underruns, rests: audio.rests,
+                    state: audio.context ? audio.context.state : 'none' };
     return stats;
   };
   return createProgram(program);

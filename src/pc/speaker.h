@@ -43,6 +43,10 @@ class SquareWaveSynth {
   // after the rendered span stay queued for the next call; changes stamped before it (late) take
   // effect at its first sample.
   void render(int16_t* out, size_t count, int16_t volume = 8000);
+  // Passes over the next `count` samples as render() would, without them: through a silence that
+  // has settled, with no change due within them, at once (they would all be 0); else by
+  // rendering them.
+  void skip(size_t count);
   // The machine time of the next sample to render.
   Nanos renderedUntil() const;
   // How many samples are still to render before machine time t (0 when t is already reached).

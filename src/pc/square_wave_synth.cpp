@@ -133,6 +133,24 @@ void SquareWaveSynth::apply(const SpeakerState& state, double at) {
   current_ = state;
 }
 
+void SquareWaveSynth::skip(size_t count) {
+  // Settled: silent, every increment of the last step added in, the running sum cleared.
+  const bool settled = level_ == 0.0 && halfPeriod_ == 0.0 && output_ == 0.0 &&
+                       samplesDone_ > lastStepSample_ + kStepTaps + 1;
+  const bool changeDue = count_ > 0 &&
+                         samplePosition(queue_[head_].t) < static_cast<double>(samplesDone_ + count);
+  if (settled && !changeDue) {
+    samplesDone_ += count;
+    return;
+  }
+  int16_t scratch[256];
+  while (count > 0) {
+    const size_t n = std::min(count, std::size(scratch));
+    render(scratch, n);
+    count -= n;
+  }
+}
+
 void SquareWaveSynth::render(int16_t* out, size_t count, int16_t volume) {
   for (size_t i = 0; i < count; ++i) {
     const uint64_t n = samplesDone_;

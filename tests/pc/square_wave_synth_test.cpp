@@ -1,6 +1,7 @@
 // The speaker's square wave rendered to samples.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -166,6 +167,38 @@ TEST(SquareWaveSynthTest, RenderingInPiecesGivesTheSameSamples) {
     got.insert(got.end(), piece.begin(), piece.end());
   }
   EXPECT_EQ(got, expected);
+}
+
+TEST(SquareWaveSynthTest, SkippingSamplesLeavesWhatFollowsAsRenderingThemWould) {
+  // Tones with silences between them, some long enough to settle; each case skips a span that
+  // starts `from` samples in and is `count` long, and what comes after must be the same.
+  SquareWaveSynth reference(kRate);
+  const std::vector<std::pair<Nanos, SpeakerState>> changes = {
+      {10'000'000, sounding(1331)}, {40'000'000, silent()},       // 40 ms of tone
+      {500'000'000, sounding(600)}, {500'400'000, silent()},      // a click after a long silence
+      {501'000'000, sounding(3000)}, {700'000'000, silent()}};
+  for (const auto& [t, state] : changes) reference.change(t, state);
+  const auto expected = renderAll(reference, kRate);
+  const struct {
+    const char* what;
+    size_t from, count;
+  } cases[] = {
+      {"a settled silence", 5'000, 10'000},
+      {"the silence up to just before a change", 5'000, 24'000 - 5'000 - 1},
+      {"a span a change falls in", 5'000, 20'000},
+      {"the kernel's tail after switching off", 40 * kRate / 1000 + 3, 20},
+      {"part of a tone", 24'100, 500},
+      {"from the start", 0, 100},
+  };
+  for (const auto& c : cases) {
+    SquareWaveSynth synth(kRate);
+    for (const auto& [t, state] : changes) synth.change(t, state);
+    renderAll(synth, c.from);
+    synth.skip(c.count);
+    const auto rest = renderAll(synth, expected.size() - c.from - c.count);
+    EXPECT_TRUE(std::equal(rest.begin(), rest.end(), expected.begin() + static_cast<long>(c.from + c.count)))
+        << c.what;
+  }
 }
 
 TEST(SquareWaveSynthTest, LateChangeTakesEffectAtOnce) {

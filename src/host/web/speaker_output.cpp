@@ -27,21 +27,13 @@ void SpeakerOutput::speakerChanged(pc::Nanos t, const pc::SpeakerState& state) {
   if (synth_ && resting_) {
     // The silence up to here is rendered, to keep the wave's timing, and left out: the page's
     // queue ran dry meanwhile and starts again with this sound, as late as it always plays.
-    skip(synth_->samplesUntil(t));
+    synth_->skip(synth_->samplesUntil(t));
     resting_ = false;
     wakeAudio();
   }
   sounding_ = state.sounding;
   lastChange_ = t;
   if (synth_) synth_->change(t, state);
-}
-
-void SpeakerOutput::skip(size_t count) {
-  while (count > 0) {
-    const size_t n = std::min(kChunk, count);
-    synth_->render(samples_.data(), n);
-    count -= n;
-  }
 }
 
 void SpeakerOutput::feed(pc::Nanos now, bool all) {
@@ -56,7 +48,7 @@ void SpeakerOutput::feed(pc::Nanos now, bool all) {
     restAudio();
   }
   if (resting_) {
-    skip(pending);
+    synth_->skip(pending);
     return;
   }
   // After a long stretch without a wait (the computer thinking) only the last tenth of a second
@@ -65,7 +57,7 @@ void SpeakerOutput::feed(pc::Nanos now, bool all) {
   // queue keeps in hand while the game polls: more would make the next sound late.
   const size_t keep = static_cast<size_t>(silentSpan ? sampleRate_ * 3 / 100 : sampleRate_ / 10);
   if (pending > keep) {
-    skip(pending - keep);
+    synth_->skip(pending - keep);
     pending = keep;
   }
   while (pending > 0) {

@@ -36,8 +36,6 @@ class SpeakerOutput {
   // Silence as long as this after the last change is the page's to play (its queue holds less).
   static constexpr pc::Nanos kRestAfter = 250'000'000;
 
-  void skip(size_t count);  // renders `count` samples and leaves them out
-
   std::unique_ptr<pc::SquareWaveSynth> synth_;
   int sampleRate_ = 0;
   bool sounding_ = false;

@@ -89,12 +89,14 @@ function requestDraw() {
 // mode goes on while the program sleeps. A canvas that a worker draws goes to the display on its
 // own, so there the picture is drawn in the timer's task: a display refresh asked for by the page
 // would cost its main thread the refresh's round of style, layout and paint for nothing. A canvas
-// of the page's own is drawn at the refresh.
+// of the page's own is drawn at the refresh. The timer's milliseconds are rounded up: a timer
+// cut short by the fraction of a millisecond could fire before the frame of the change has begun,
+// draw nothing, and have to be set again.
 var drawTimer = 0;
 function requestDrawAt(deadline) {
   clearTimeout(drawTimer);
   drawTimer = setTimeout(drawingThread() === 'worker' ? drawNow : requestDraw,
-                         Math.max(0, deadline - performance.now()));
+                         Math.max(0, Math.ceil(deadline - performance.now())));
 }
 
 function drawNow() {

@@ -291,8 +291,8 @@ export async function compareWithNative(page, shotPath, skip = []) {
       }
     }
 
-    const screen = document.getElementById('screen');
-    const shown = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+    const screen = await window.dodevozCanvasPixels();
+    const shown = screen.data;
     const uniform = (x, y) => {
       const c = at(native, w, x, y);
       for (let dy = -2; dy <= 2; dy++) {

@@ -124,29 +124,35 @@ describe('the dodevoz page', () => {
     await page.close();
   });
 
-  test('a game: a shipped maze loads by name, looks as natively, and a typed letter is played and answered', async () => {
-    const page = await openGame(web.browser, web.server.url);
-    await startVgaGame(page);
-    const big1 = mazeCells('big1');
-    let s = await loadMaze(page, 'BIG1', big1);  // names are found whatever their case
-    assert.equal(s.bigGlyphs, 1);
-    s = await waitFrames(page, 30);
+  // The canvas drawn by a worker where the browser can hand it one, by the page where it cannot.
+  for (const [drawnBy, hide] of [['worker', false], ['page', true]]) {
+    test(`a game: a shipped maze loads by name, looks as natively (the canvas drawn by the ${drawnBy}), and a typed letter is played and answered`, async () => {
+      const context = await web.browser.newContext({ viewport: { width: 1024, height: 800 } });
+      if (hide) await context.addInitScript(() => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; });
+      const page = await openGame(context, web.server.url);
+      assert.equal((await page.evaluate(() => window.dodevozStats())).pictureDrawnBy, drawnBy);
+      await startVgaGame(page);
+      const big1 = mazeCells('big1');
+      let s = await loadMaze(page, 'BIG1', big1);  // names are found whatever their case
+      assert.equal(s.bigGlyphs, 1);
+      s = await waitFrames(page, 30);
 
-    const native = await runNative('big1', 'key v\nkey SPACE\nkey F7\nkeys big1\nkey ENTER\n');
-    assert.equal(native.state.screen, 'play');
-    assert.deepEqual(s.board, native.state.board);
-    assert.deepEqual(s.text, native.state.text);
-    assertSamePicture(await compareWithNative(page, native.shot));
-    await page.screenshot({ path: `${workDir}/page-big1.png` });
+      const native = await runNative('big1', 'key v\nkey SPACE\nkey F7\nkeys big1\nkey ENTER\n');
+      assert.equal(native.state.screen, 'play');
+      assert.deepEqual(s.board, native.state.board);
+      assert.deepEqual(s.text, native.state.text);
+      assertSamePicture(await compareWithNative(page, native.shot));
+      await page.screenshot({ path: `${workDir}/page-big1-${drawnBy}.png` });
 
-    const letter = commonestLetter(s);
-    const cellsOfLetter = playArea(s).filter((c) => c.code === letter);
-    await page.keyboard.press(String.fromCharCode(96 + letter));
-    s = await waitForTurn(page, letter, cellsOfLetter);  // every cell of the letter was cleared
-    await page.screenshot({ path: `${workDir}/page-midgame.png` });
-    assert.deepEqual(page.errors, []);
-    await page.close();
-  });
+      const letter = commonestLetter(s);
+      const cellsOfLetter = playArea(s).filter((c) => c.code === letter);
+      await page.keyboard.press(String.fromCharCode(96 + letter));
+      s = await waitForTurn(page, letter, cellsOfLetter);  // every cell of the letter was cleared
+      await page.screenshot({ path: `${workDir}/page-midgame-${drawnBy}.png` });
+      assert.deepEqual(page.errors, []);
+      await context.close();
+    });
+  }
 
   test('the mouse: the pointer is drawn where the page pointer is, a left click plays a letter, the right button holds the menu', async () => {
     const page = await openGame(web.browser, web.server.url);

@@ -10,18 +10,122 @@ import { arrangeKeys, keysShown } from './onscreen_keys.js';
 // opaque. It is not desynchronized from the page's paint cycle, though that would spare the main
 // thread the wait for the compositor at each change: on a GPU it may tear or flicker, and the
 // picture is the game.
+// Where the browser can hand a canvas to a worker (an OffscreenCanvas), the drawing is done
+// there: a changed canvas of the page would hold the page's main thread in the compositor's
+// commit at each change, while the worker's canvas goes to the compositor on its own. The main
+// thread keeps the picture at one pixel per pixel and sends the worker the rows that changed.
+// Elsewhere the canvas is drawn here, by the same code.
 var canvas = null;
+var painter = null;       // draws on the canvas from here (a PicturePainter), without a worker
+var worker = null;        // draws on the canvas, where the browser has workers draw it
+var bands = [];           // the rows to send the worker at the end of this task (see draw)
+var reads = [];           // what waits for the worker's answer to canvasPixels()
 var picture = null;       // the emulated picture at one pixel per pixel (an ImageData)
 var place = { width: 640, height: 480 };  // the canvas's place in device pixels
-var enlarged = null;      // room for rows of the picture enlarged (an ImageData)
+var shownSize = { width: 0, height: 0 };  // the canvas's size as last drawn
 
 export function screenCanvas() {
   if (!canvas) {
     canvas = document.getElementById('screen');
-    // The canvas's context is made here, before anything else could ask for one without this.
-    if (canvas) canvas.getContext('2d', { alpha: false });
+    // The canvas's context is made here, or the canvas handed to the worker, before anything
+    // else could ask for a context without the painter's options.
+    if (canvas) startDrawing(canvas);
   }
   return canvas;
+}
+
+// Puts rows of the picture on a canvas (the page's, or the OffscreenCanvas the worker was handed),
+// enlarged by whole factors with nearest neighbours. It runs in the worker as well (its source
+// is the worker's), so it uses nothing of the module around it.
+class PicturePainter {
+  constructor(canvas) {
+    this.canvas = canvas;
+    this.context = canvas.getContext('2d', { alpha: false });
+    this.enlarged = null;  // room for rows of the picture enlarged (an ImageData)
+  }
+
+  // Sizes the canvas for a picture `image.width` x `height` pixels enlarged `xFactor` x
+  // `yFactor` times and puts the picture's rows `top` to `top + rows - 1` on it, which `image`
+  // (an ImageData) holds from its row `from` on.
+  put(image, from, top, rows, height, xFactor, yFactor) {
+    var c = this.canvas;
+    var width = image.width * xFactor;
+    if (c.width !== width) c.width = width;
+    if (c.height !== height * yFactor) c.height = height * yFactor;
+    if (xFactor === 1 && yFactor === 1) {
+      this.context.putImageData(image, 0, top - from, 0, from, width, rows);
+      return;
+    }
+    this.context.putImageData(this.enlarge(image, from, rows, xFactor, yFactor), 0, top * yFactor);
+  }
+
+  // Rows `from` to `from + rows - 1` of `image`, each pixel made `xFactor` x `yFactor` pixels.
+  enlarge(image, from, rows, xFactor, yFactor) {
+    var width = image.width * xFactor;
+    var height = rows * yFactor;
+    if (!this.enlarged || this.enlarged.width !== width || this.enlarged.height !== height) {
+      this.enlarged = new ImageData(width, height);
+    }
+    var fromPixels = new Uint32Array(image.data.buffer, image.data.byteOffset, image.data.length / 4);
+    var to = new Uint32Array(this.enlarged.data.buffer);
+    var at = 0;
+    for (var y = from; y < from + rows; y++) {
+      var rowStart = at;
+      for (var i = y * image.width, end = i + image.width; i < end; i++) {
+        var pixel = fromPixels[i];
+        for (var copy = 0; copy < xFactor; copy++) to[at++] = pixel;
+      }
+      for (var line = 1; line < yFactor; line++, at += width) {
+        to.copyWithin(at, rowStart, rowStart + width);
+      }
+    }
+    return this.enlarged;
+  }
+
+  // All that the canvas shows (an ImageData of its size).
+  pixels() {
+    return this.context.getImageData(0, 0, this.canvas.width, this.canvas.height);
+  }
+}
+
+// The worker's script: a message with `canvas` hands it the canvas, one with `bands` has it put
+// bands of rows of the picture on the canvas (each the bytes of its rows, `pixels`, with the
+// arguments of PicturePainter.put), one with `read` asks it for all that the canvas shows. It is
+// made from source text, so that the page needs no file of its own for it.
+function workerSource() {
+  return PicturePainter.toString() + '\n' +
+    'var painter = null;\n' +
+    'onmessage = function (e) {\n' +
+    '  var m = e.data;\n' +
+    '  if (m.canvas) painter = new PicturePainter(m.canvas);\n' +
+    '  else if (m.read) postMessage(painter.pixels());\n' +
+    '  else m.bands.forEach(function (b) {\n' +
+    '    painter.put(new ImageData(new Uint8ClampedArray(b.pixels), b.width), 0, b.top, b.rows,\n' +
+    '                b.height, b.xFactor, b.yFactor);\n' +
+    '  });\n' +
+    '};\n';
+}
+
+// Hands the canvas to a worker where the browser can have one draw it with a 2D context, or
+// makes its context here.
+function startDrawing(c) {
+  if (typeof c.transferControlToOffscreen === 'function' && typeof Worker === 'function' &&
+      typeof OffscreenCanvas === 'function') {
+    var made = null;
+    try {
+      if (!new OffscreenCanvas(1, 1).getContext('2d')) throw new Error('no 2D context');
+      made = new Worker(URL.createObjectURL(new Blob([workerSource()], { type: 'text/javascript' })));
+      var offscreen = c.transferControlToOffscreen();
+      made.postMessage({ canvas: offscreen }, [offscreen]);
+      made.onmessage = function (e) { reads.shift()(e.data); };
+      made.onerror = function (e) { console.error('The picture\'s worker failed: ' + e.message); };
+      worker = made;
+      return;
+    } catch (e) {
+      if (made) made.terminate();
+    }
+  }
+  painter = new PicturePainter(c);
 }
 
 // Gives the canvas the largest 4:3 place that fits beside the title and the hint line (or what
@@ -52,49 +156,37 @@ function widthBesideTitle(c) {
 }
 
 // Draws the picture enlarged on the canvas: all of it, or only its rows `top` to
-// `top + rows - 1` when the canvas already shows the rest.
+// `top + rows - 1` when the canvas already shows the rest. The worker gets a copy of those rows
+// (with the others that change in the same task, see sendBands).
 function draw(top, rows) {
-  var c = screenCanvas();
-  if (!c || !picture) return;
+  if (!screenCanvas() || !picture) return;
   var xFactor = Math.max(1, Math.floor(place.width / picture.width));
   var yFactor = Math.max(1, Math.floor(place.height / picture.height));
   var width = picture.width * xFactor;
   var height = picture.height * yFactor;
-  if (rows === undefined || c.width !== width || c.height !== height) {
+  if (rows === undefined || shownSize.width !== width || shownSize.height !== height) {
     top = 0;
     rows = picture.height;
   }
-  if (c.width !== width) c.width = width;
-  if (c.height !== height) c.height = height;
-  var ctx = c.getContext('2d');
-  if (xFactor === 1 && yFactor === 1) {
-    ctx.putImageData(picture, 0, 0, 0, top, width, rows);
+  shownSize = { width: width, height: height };
+  if (painter) {
+    painter.put(picture, top, top, rows, picture.height, xFactor, yFactor);
     return;
   }
-  ctx.putImageData(enlarge(top, rows, xFactor, yFactor), 0, top * yFactor);
+  var first = top * picture.width * 4;
+  var pixels = picture.data.slice(first, first + rows * picture.width * 4).buffer;
+  if (bands.length === 0) queueMicrotask(sendBands);
+  bands.push({ pixels: pixels, width: picture.width, height: picture.height, top: top, rows: rows,
+               xFactor: xFactor, yFactor: yFactor });
 }
 
-// Rows `top` to `top + rows - 1` of the picture, each pixel made `xFactor` x `yFactor` pixels.
-function enlarge(top, rows, xFactor, yFactor) {
-  var width = picture.width * xFactor;
-  var height = rows * yFactor;
-  if (!enlarged || enlarged.width !== width || enlarged.height !== height) {
-    enlarged = new ImageData(width, height);
-  }
-  var from = new Uint32Array(picture.data.buffer);
-  var to = new Uint32Array(enlarged.data.buffer);
-  var at = 0;
-  for (var y = top; y < top + rows; y++) {
-    var rowStart = at;
-    for (var i = y * picture.width, end = i + picture.width; i < end; i++) {
-      var pixel = from[i];
-      for (var copy = 0; copy < xFactor; copy++) to[at++] = pixel;
-    }
-    for (var line = 1; line < yFactor; line++, at += width) {
-      to.copyWithin(at, rowStart, rowStart + width);
-    }
-  }
-  return enlarged;
+// Sends the worker the bands of rows drawn since it was last sent some, in one message, so that
+// it puts them all on its canvas before the browser shows the canvas again: the rows that
+// changed in one frame of the game, in one frame of the display.
+function sendBands() {
+  if (bands.length === 0) return;
+  worker.postMessage({ bands: bands }, bands.map(function (band) { return band.pixels; }));
+  bands = [];
 }
 
 // Shows rows `top` to `top + rows - 1` of a frame of `width` x `height` RGBA `bytes` (a
@@ -129,3 +221,20 @@ export function shownPicture() {
   return new ImageData(new Uint8ClampedArray(picture.data), picture.width, picture.height);
 }
 
+// All that the canvas shows, the picture as enlarged on it (a promise of an ImageData of the
+// canvas's size), once what was drawn before has been put on it.
+export function canvasPixels() {
+  if (!screenCanvas()) return Promise.resolve(null);
+  if (painter) return Promise.resolve(painter.pixels());
+  sendBands();
+  return new Promise(function (resolve) {
+    reads.push(resolve);
+    worker.postMessage({ read: true });
+  });
+}
+
+// Where the canvas is drawn: 'worker', or 'page' (the page's main thread).
+export function drawingThread() {
+  screenCanvas();
+  return worker ? 'worker' : 'page';
+}

@@ -5,7 +5,8 @@
 // the hooks of the program's `page` field (pageHooks below).
 import { hintLine } from './hint_line.js';
 import {
-  canvasRect, layout, present, screenCanvas, setPointerHidden, shownPicture,
+  canvasPixels, canvasRect, drawingThread, layout, present, screenCanvas, setPointerHidden,
+  shownPicture,
 } from './picture_canvas.js';
 import { installOnscreenKeys, screenChanged } from './onscreen_keys.js';
 import { gameEnded, installPlayLogControls, isPlayLog, replayDropped, storeLog,
@@ -79,11 +80,21 @@ function requestDraw() {
 }
 
 // The same at a later moment (`deadline`, performance.now() milliseconds): the blink of the text
-// mode goes on while the program sleeps.
+// mode goes on while the program sleeps. A canvas that a worker draws goes to the display on its
+// own, so there the picture is drawn in the timer's task: a display refresh asked for by the page
+// would cost its main thread the refresh's round of style, layout and paint for nothing. A canvas
+// of the page's own is drawn at the refresh. The timer's milliseconds are rounded up: a timer
+// cut short by the fraction of a millisecond could fire before the frame of the change has begun,
+// draw nothing, and have to be set again.
 var drawTimer = 0;
 function requestDrawAt(deadline) {
   clearTimeout(drawTimer);
-  drawTimer = setTimeout(requestDraw, Math.max(0, deadline - performance.now()));
+  drawTimer = setTimeout(drawingThread() === 'worker' ? drawNow : requestDraw,
+                         Math.max(0, Math.ceil(deadline - performance.now())));
+}
+
+function drawNow() {
+  if (!drawRequested) program._webDrawFrame();  // else it comes at the refresh asked for
 }
 
 // ---- Maze files and play logs dropped on the page ------------------------------------------
@@ -170,16 +181,18 @@ export function startPage(createProgram, build) {
     hintLine.showMessage(['The game stopped with an error: ' + what]);
   };
   // Debug hooks for tests and the curious: the machine and game state as the headless host's
-  // state file has it, the picture last shown (an ImageData), and the web host's own
-  // measurements.
+  // state file has it, the picture last shown (an ImageData), the canvas as it shows it
+  // enlarged (a promise of an ImageData), and the web host's own measurements.
   window.dodevozState = function () { return JSON.parse(program.UTF8ToString(program._webStateJson())); };
   window.dodevozPicture = shownPicture;
+  window.dodevozCanvasPixels = canvasPixels;
   window.dodevozStats = function () {
     var stats = JSON.parse(program.UTF8ToString(program._webStatsJson()));
     stats.audio = { mode: audio.mode, sampleRate: audio.context ? audio.context.sampleRate : 0,
                     pushed: audio.pushed, sounding: audio.sounding, loudest: audio.loudest,
                     underruns: audio.underruns, rests: audio.rests,
                     state: audio.context ? audio.context.state : 'none' };
+    stats.pictureDrawnBy = drawingThread();
     return stats;
   };
   return createProgram(program);

@@ -9,7 +9,7 @@
 import {wire as W} from './guest_wire.js';
 import {hintLine} from './hint_line.js';
 import {installOnscreenKeys, keysShown, screenChanged} from './onscreen_keys.js';
-import {layout, present, screenCanvas, shownPicture} from './picture_canvas.js';
+import {canvasPixels, layout, present, screenCanvas, shownPicture} from './picture_canvas.js';
 import {program} from './program.js';
 import {installTouchInput} from './touch_input.js';
 
@@ -298,9 +298,11 @@ function install() {
   setInterval(function() { send(W.ping(performance.now())); }, PING_MS);
 }
 
-// For tests and the curious: the state as the page has it, and the picture last drawn (an
-// ImageData at one pixel per pixel, as the game's own page gives it).
+// For tests and the curious: the state as the page has it, the picture last drawn (an
+// ImageData at one pixel per pixel) and the canvas as it shows it enlarged (a promise of an
+// ImageData), as the game's own page gives them.
 window.dodevozPicture = shownPicture;
+window.dodevozCanvasPixels = canvasPixels;
 window.dodevozGuest = {
   state: function() {
     return {

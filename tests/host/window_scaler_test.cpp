@@ -53,13 +53,34 @@ const Case kCases[] = {
     {"EGA integer full HD", 1920, 1080, 640, 350, true},
 };
 
+// A case's test frame scaled whole onto its canvas, for drawing a changed frame's parts over.
+struct ScaledFrame {
+  explicit ScaledFrame(const Case& c)
+      : frameW(c.frameW), frameH(c.frameH),
+        l(layoutPicture(c.outW, c.outH, c.frameW, c.frameH, c.integer)) {
+    s.setUp(frameW, frameH, l);
+    before = testFrame(frameW, frameH);
+    canvas = drawWhole(s, l, before);
+  }
+  // How many pixels of the canvas differ from `after` scaled whole.
+  size_t differingFromWhole(const std::vector<uint32_t>& after) const {
+    SharpScaler fresh;
+    fresh.setUp(frameW, frameH, l);
+    const std::vector<uint32_t> whole = drawWhole(fresh, l, after);
+    size_t differing = 0;
+    for (size_t p = 0; p < whole.size(); ++p) differing += whole[p] != canvas[p];
+    return differing;
+  }
+  int frameW, frameH;
+  PictureLayout l;
+  SharpScaler s;
+  std::vector<uint32_t> before, canvas;
+};
+
 TEST(WindowScaler, DrawingOnlyTheChangedAreasGivesTheWholePicture) {
   for (const Case& c : kCases) {
-    const PictureLayout l = layoutPicture(c.outW, c.outH, c.frameW, c.frameH, c.integer);
-    SharpScaler s;
-    s.setUp(c.frameW, c.frameH, l);
-    std::vector<uint32_t> before = testFrame(c.frameW, c.frameH);
-    std::vector<uint32_t> canvas = drawWhole(s, l, before);
+    ScaledFrame f(c);
+    const std::vector<uint32_t>& before = f.before;
 
     // A cursor cell, a single pixel at the edge, a block across tiles.
     std::vector<uint32_t> after = before;
@@ -71,14 +92,9 @@ TEST(WindowScaler, DrawingOnlyTheChangedAreasGivesTheWholePicture) {
     const size_t n = changedAreas(before.data(), after.data(), c.frameW, c.frameH, areas);
     ASSERT_GT(n, 0u) << c.name;
     for (size_t i = 0; i < n; ++i) {
-      s.draw(after.data(), s.pictureArea(areas[i]), canvas.data(), l.picture.w);
+      f.s.draw(after.data(), f.s.pictureArea(areas[i]), f.canvas.data(), f.l.picture.w);
     }
-    SharpScaler fresh;
-    fresh.setUp(c.frameW, c.frameH, l);
-    const std::vector<uint32_t> whole = drawWhole(fresh, l, after);
-    size_t differing = 0;
-    for (size_t p = 0; p < whole.size(); ++p) differing += whole[p] != canvas[p];
-    EXPECT_EQ(differing, 0u) << c.name;
+    EXPECT_EQ(f.differingFromWhole(after), 0u) << c.name;
   }
 }
 
@@ -211,11 +227,8 @@ TEST(WindowScaler, TightAreaHoldsEveryChangedPixelAndNoMore) {
 
 TEST(WindowScaler, DrawingOnlyTheTightAreasGivesTheWholePicture) {
   for (const Case& c : kCases) {
-    const PictureLayout l = layoutPicture(c.outW, c.outH, c.frameW, c.frameH, c.integer);
-    SharpScaler s;
-    s.setUp(c.frameW, c.frameH, l);
-    std::vector<uint32_t> before = testFrame(c.frameW, c.frameH);
-    std::vector<uint32_t> canvas = drawWhole(s, l, before);
+    ScaledFrame f(c);
+    const std::vector<uint32_t>& before = f.before;
 
     // Single pixels at the frame's edges and odd rows, a cell of a border across tiles.
     std::vector<uint32_t> after = before;
@@ -230,14 +243,9 @@ TEST(WindowScaler, DrawingOnlyTheTightAreasGivesTheWholePicture) {
     for (size_t i = 0; i < n; ++i) {
       const Rect tight = tightArea(before.data(), after.data(), c.frameW, areas[i]);
       EXPECT_LE(tight.w * tight.h, areas[i].w * areas[i].h) << c.name;
-      s.draw(after.data(), s.pictureArea(tight), canvas.data(), l.picture.w);
+      f.s.draw(after.data(), f.s.pictureArea(tight), f.canvas.data(), f.l.picture.w);
     }
-    SharpScaler fresh;
-    fresh.setUp(c.frameW, c.frameH, l);
-    const std::vector<uint32_t> whole = drawWhole(fresh, l, after);
-    size_t differing = 0;
-    for (size_t p = 0; p < whole.size(); ++p) differing += whole[p] != canvas[p];
-    EXPECT_EQ(differing, 0u) << c.name;
+    EXPECT_EQ(f.differingFromWhole(after), 0u) << c.name;
   }
 }
 

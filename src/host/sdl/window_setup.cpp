@@ -74,8 +74,6 @@ SDL_Window* openHiddenWindow(const char* title, int width, int height, bool full
   return window;
 }
 
-
-
 SoundDevice openSoundDevice(SDL_AudioCallback fill, void* userdata) {
   chooseAudioDrivers();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return {};
